@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+
+// The author window: white text on black and one button that hides it.
+class TForm5 : public TForm {
+public:
+    TForm5();
+};
+
+extern TForm5* Form5;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The one place where the widgets' Unicode text meets the single-byte ANSI
+// code page (Windows-1251) in which test files and messages are held.
+
+// A character that Windows-1251 cannot hold becomes "?".
+std::string ToAnsi(const QString& text);
+QString FromAnsi(std::string_view text);
+
+// A file name as the file operations take it.
+std::filesystem::path ToPath(const QString& fileName);

@@ -1,0 +1,74 @@
+#include "Application.h"
+
+#include "Ansi.h"
+#include "Dialogs.h"
+#include "Forms.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace {
+
+TApplication* TheApplication = nullptr;
+
+} // namespace
+
+TApplication& Application() {
+    Q_ASSERT(TheApplication);
+    return *TheApplication;
+}
+
+QString ApplicationTitle(const QString& programPath) {
+    QString name = QFileInfo(programPath).fileName();
+    const qsizetype stop = name.indexOf(QLatin1Char('.'));
+    if (stop >= 0)
+        name.truncate(stop);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+std::string WithFullStop(std::string ansiMessage) {
+    if (!ansiMessage.empty() && static_cast<unsigned char>(ansiMessage.back()) > '.')
+        ansiMessage += '.';
+    return ansiMessage;
+}
+
+TApplication::TApplication(const QString& programPath)
+    : title_(ApplicationTitle(programPath)), icon_(QStringLiteral(":/zet/zet.ico")) {
+    Q_ASSERT(!TheApplication);
+    TheApplication = this;
+    // Hiding the last visible window, as switching between the runner and the
+    // editor does, must not end the program: only Terminate does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(icon_);
+}
+
+TApplication::~TApplication() { TheApplication = nullptr; }
+
+void TApplication::AddForm(TForm* form) {
+    if (!mainForm_)
+        mainForm_ = form;
+}
+
+void TApplication::RemoveForm(TForm* form) {
+    if (mainForm_ == form)
+        mainForm_ = nullptr;
+}
+
+int TApplication::Run() {
+    if (ShowMainForm && mainForm_)
+        mainForm_->Show();
+    if (!terminated_)
+        QApplication::exec();
+    return 0;
+}
+
+void TApplication::Terminate() {
+    if (terminated_)
+        return;
+    terminated_ = true;
+    QApplication::exit(0);
+}
+
+void TApplication::ShowException(const std::string& ansiMessage) {
+    ShowMessageBox(QMessageBox::Critical, title_, FromAnsi(WithFullStop(ansiMessage)));
+}

@@ -1,0 +1,42 @@
+#include "Fonts.h"
+
+#include <QFontDatabase>
+#include <QPalette>
+#include <QWidget>
+
+namespace {
+
+// Wine's Tahoma, the scalable successor of MS Sans Serif with the same metrics
+// and Cyrillic, is not in fontconfig's folders; it is added by file. Without
+// it the system sans-serif face is used.
+constexpr const char* WineFontFolder = "/usr/share/wine/fonts/";
+constexpr const char* StandInFamily = "Tahoma";
+
+} // namespace
+
+void LoadFonts() {
+    for (const char* file : {"tahoma.ttf", "tahomabd.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(WineFontFolder) + file);
+}
+
+TFont MsSansSerif(int characterHeight, bool bold, TColor color) {
+    QFont font(QString::fromLatin1(StandInFamily));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(characterHeight);
+    font.setBold(bold);
+    return {font, color};
+}
+
+void ApplyFont(QWidget* control, const TFont& font) {
+    control->setFont(font.Font);
+    QPalette palette = control->palette();
+    const QColor color = ToQColor(font.Color);
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    control->setPalette(palette);
+}
+
+TFont FontOf(const QWidget* control) {
+    return {control->font(), FromQColor(control->palette().color(QPalette::WindowText))};
+}

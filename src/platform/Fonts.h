@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Colors.h"
+
+#include <QFont>
+
+class QWidget;
+
+// A font as the forms use it: face, character height, style and colour.
+struct TFont {
+    QFont Font;
+    TColor Color = clWindowText;
+};
+
+// The forms' "MS Sans Serif" of the given character height in pixels. On
+// Linux the closest face at hand stands in for it (see the source).
+TFont MsSansSerif(int characterHeight, bool bold = false, TColor color = clWindowText);
+
+// Makes the stand-in faces known to the application; called once at start.
+void LoadFonts();
+
+// Gives a control the font and its colour as the text colour.
+void ApplyFont(QWidget* control, const TFont& font);
+
+// The font and text colour a control shows.
+TFont FontOf(const QWidget* control);

@@ -1,0 +1,252 @@
+#include "Unit3.h"
+
+#include "about/Unit5.h"
+#include "colour/Unit4.h"
+#include "editor/Unit1.h"
+#include "platform/Ansi.h"
+#include "platform/Application.h"
+#include "platform/Locale.h"
+#include "runtime/Conversions.h"
+
+#include <QMenuBar>
+
+TForm3* Form3 = nullptr;
+
+namespace {
+
+TFont LabelFont() { return MsSansSerif(19); }
+
+QString Number(std::int32_t value) { return FromAnsi(IntToStr(value)); }
+
+} // namespace
+
+TForm3::TForm3()
+    : TForm(QStringLiteral("Тестер by ZET"), 809, 385, TBorderIcons::SystemMenuAndClose,
+            MsSansSerif(11)) {
+    SetColor(clWhite);
+    CreateMenu();
+    CreateControls();
+    OnClose = [this] { FormClose(); };
+    FormCreate();
+    Show();
+}
+
+void TForm3::CreateMenu() {
+    N1 = AddMenu(Menu(), QStringLiteral("Файл"));
+    N2 = new TMenuItem(N1, QStringLiteral("Открыть тест"));
+    N3 = new TMenuItem(N1, QStringLiteral("Создать тест"));
+    N4 = new TMenuItem(N1, QStringLiteral("Выход"));
+    N5 = AddMenu(Menu(), QStringLiteral("Настройки"));
+    N6 = new TMenuItem(N5, QStringLiteral("Шрифт"));
+    N9 = new TMenuItem(N5, QStringLiteral("Цвет"));
+    N7 = AddMenu(Menu(), QStringLiteral("О программе"));
+    N8 = new TMenuItem(N7, QStringLiteral("Автор"));
+
+    N2->OnClick = [this] { N2Click(); };
+    N3->OnClick = [this] { N3Click(); };
+    N4->OnClick = [this] { N4Click(); };
+    N6->OnClick = [this] { N6Click(); };
+    N9->OnClick = [this] { N9Click(); };
+    N8->OnClick = [this] { N8Click(); };
+}
+
+void TForm3::CreateControls() {
+    QWidget* window = Client();
+    Image1 = new TImage(window, 216, 8, 417, 321, QStringLiteral(":/zet/picture.gif"));
+    Button1 = new TButton(window, 16, 352, 75, 25, QStringLiteral("----->"));
+    Button2 = new TButton(window, 104, 352, 75, 25, QStringLiteral("Повторить"));
+    Button5 = new TButton(window, 192, 352, 75, 25, QStringLiteral("Закончить"));
+    Panel1 = new TPanel(window, 0, 0, 801, 137, 6875853);
+    Label1 = new TLabel(Panel1, 24, 8, QStringLiteral("Количество вопрсов: "), LabelFont());
+    Label2 = new TLabel(Panel1, 24, 40, QStringLiteral("Варианты ответа:"), LabelFont());
+    Label10 =
+        new TLabel(Panel1, 24, 72, QStringLiteral("Количество правильных ответов:"), LabelFont());
+    Label8 = new TLabel(Panel1, 376, 104, QStringLiteral("Label8"), LabelFont());
+    Label9 = new TLabel(Panel1, 24, 104, QStringLiteral("Оценка:"), LabelFont());
+    Memo1 = new TMemo(window, 64, 136, 681, 57, MsSansSerif(16, true, clBlue));
+    Panel2 = new TPanel(window, 8, 192, 793, 153, 5827027);
+    Label4 = new TLabel(Panel2, 48, 16, QStringLiteral("Вариант 1"), LabelFont());
+    Label5 = new TLabel(Panel2, 48, 40, QStringLiteral("Вариант 2"), LabelFont());
+    Label6 = new TLabel(Panel2, 48, 64, QStringLiteral("Вариант 3"), LabelFont());
+    Label7 = new TLabel(Panel2, 48, 88, QStringLiteral("Вариант 4"), LabelFont());
+    RadioButton1 = new TRadioButton(window, 32, 208, 17, 17);
+    RadioButton2 = new TRadioButton(window, 32, 232, 17, 17);
+    RadioButton3 = new TRadioButton(window, 32, 256, 17, 17);
+    RadioButton4 = new TRadioButton(window, 32, 280, 17, 17);
+    Timer1 = new TTimer(this, 100);
+
+    HideTestControls();
+    Button1->setEnabled(false);
+    SetTabOrder({RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button1, Button2,
+                 Button5, Memo1});
+
+    RadioButton1->OnClick = [this] { RadioButton1Click(); };
+    RadioButton2->OnClick = [this] { RadioButton2Click(); };
+    RadioButton3->OnClick = [this] { RadioButton3Click(); };
+    RadioButton4->OnClick = [this] { RadioButton4Click(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
+    Timer1->OnTimer = [this] { Knopka(); };
+}
+
+void TForm3::FormCreate() {
+    Form1->Hide();
+    Application().ShowMainForm = false;
+}
+
+void TForm3::FormClose() { Form1->Close(); }
+
+void TForm3::N4Click() {
+    Close();
+    Form1->Close();
+}
+
+void TForm3::N3Click() {
+    if (TestRunning == 1) {
+        ShowMessage(QStringLiteral("Сначало закончите тест"));
+        return;
+    }
+    Form1->Show();
+    Hide();
+}
+
+void TForm3::N2Click() {
+    AskedCount = 0;
+    RightCount = 0;
+    TestRunning = 0;
+    HideTestControls();
+    if (!OpenDialog1.Execute())
+        return;
+    ReadTestFile(ToPath(OpenDialog1.FileName()), Loaded, TestBank);
+    Label8->SetCaption(Number(AskedCount));
+    Label8->show();
+    StartTest();
+}
+
+void TForm3::StartTest() {
+    Panel1->show();
+    Label1->show();
+    Label2->show();
+    Label1->SetCaption(QStringLiteral("Количество вопросов: ") + Number(Loaded.TestQuestionCount));
+    Label2->SetCaption(QStringLiteral("Количество вариантов ответа: ") +
+                       FromAnsi(Loaded.VariantLine.Text()));
+    RadioButton2->Untick();
+    RadioButton1->Untick();
+    RadioButton3->Untick();
+    RadioButton4->Untick();
+    // With no tick on screen there is no answer to grade, so "----->" waits
+    // for a new one.
+    ChosenAnswer = 0;
+    TestRunning = 1;
+    if (Loaded.TestVariantCount == 2)
+        KVariantov2();
+    if (Loaded.TestVariantCount == 3)
+        KVariantov3();
+    if (Loaded.TestVariantCount == 4)
+        KVariantov4();
+}
+
+void TForm3::KVariantov2() {
+    ShowQuestion({Memo1, Label4, Panel2, Label5, RadioButton1, RadioButton2, Button1},
+                 {Label4, Label5});
+}
+
+void TForm3::KVariantov3() {
+    ShowQuestion(
+        {Memo1, Label4, Panel2, Label5, Label6, RadioButton1, RadioButton2, RadioButton3, Button1},
+        {Label4, Label5, Label6});
+}
+
+void TForm3::KVariantov4() {
+    ShowQuestion({Memo1, Label4, Label5, Panel2, Label6, Label7, RadioButton1, RadioButton2,
+                  RadioButton3, RadioButton4, Button1},
+                 {Label4, Label5, Label6, Label7});
+}
+
+void TForm3::ShowQuestion(std::initializer_list<QWidget*> controls,
+                          std::initializer_list<TLabel*> answerLabels) {
+    AskedCount = AskedCount + 1;
+    Label8->SetCaption(QStringLiteral("ВОПРОС  ") + Number(AskedCount));
+    for (QWidget* control : controls)
+        control->show();
+    Memo1->SetText(FromAnsi(TestBank.Read(Column::Question, AskedCount).Text()));
+    const Column answers[] = {Column::Answer1, Column::Answer2, Column::Answer3, Column::Answer4};
+    const Column* answer = answers;
+    for (TLabel* label : answerLabels)
+        label->SetCaption(FromAnsi(TestBank.Read(*answer++, AskedCount).Text()));
+}
+
+void TForm3::RadioButton1Click() { ChosenAnswer = 1; }
+void TForm3::RadioButton2Click() { ChosenAnswer = 2; }
+void TForm3::RadioButton3Click() { ChosenAnswer = 3; }
+void TForm3::RadioButton4Click() { ChosenAnswer = 4; }
+
+void TForm3::Knopka() { Button1->setEnabled(ChosenAnswer != 0); }
+
+void TForm3::Button1Click() {
+    // A press that comes before the poll has disabled the button has no answer
+    // to grade.
+    if (ChosenAnswer == 0)
+        return;
+    const std::int32_t correct = StrToInt(TestBank.Read(Column::Correct, AskedCount).Text());
+    if (correct == ChosenAnswer)
+        RightCount = RightCount + 1;
+    ChosenAnswer = 0;
+    if (AskedCount != Loaded.TestQuestionCount) {
+        StartTest();
+        return;
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Memo1, Label4, Panel2, Label5, Label6, Label7,
+                                         RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+                                         Label8, Button1})
+        control->hide();
+    Button2->show();
+    const double grade = 5.0 * RightCount / Loaded.TestQuestionCount;
+    Button5->show();
+    Label9->show();
+    Label9->SetCaption(QStringLiteral("Ваша оценка: ") +
+                       FromAnsi(FloatToStr(grade, DecimalSeparator())));
+    Label10->show();
+    Label10->SetCaption(QStringLiteral("Количество правильных ответов: ") + Number(RightCount));
+}
+
+void TForm3::Button2Click() {
+    AskedCount = 0;
+    RightCount = 0;
+    Label8->show();
+    StartTest();
+    Button2->hide();
+    Button5->hide();
+    Label9->hide();
+}
+
+void TForm3::Button5Click() {
+    AskedCount = 0;
+    RightCount = 0;
+    TestRunning = 0;
+    HideTestControls();
+}
+
+void TForm3::HideTestControls() {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             Panel1, Label1, Label2, Memo1, Label4, Panel2, Label5, Label6, Label7, Label10,
+             RadioButton1, RadioButton2, RadioButton3, RadioButton4, Label8, Button1, Button2,
+             Button5, Label9})
+        control->hide();
+}
+
+void TForm3::N6Click() {
+    FontDialog1.Font = FontOf(Memo1);
+    // Cancel leaves every font as it was.
+    if (!FontDialog1.Execute())
+        return;
+    Memo1->SetFont(FontDialog1.Font);
+    for (TLabel* label : {Label1, Label8, Label2, Label10, Label9, Label4, Label5, Label6, Label7})
+        label->SetFont(FontDialog1.Font);
+}
+
+void TForm3::N8Click() { Form5->Show(); }
+
+void TForm3::N9Click() { Form4->Show(); }

@@ -1,0 +1,133 @@
+#include "GuiTest.h"
+
+#include "about/Unit5.h"
+#include "colour/Unit4.h"
+#include "editor/Unit1.h"
+#include "runner/Unit3.h"
+#include "save/Unit2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void Click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+void Tick(QRadioButton* radioButton) {
+    QTest::mouseClick(radioButton, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(8, radioButton->height() / 2));
+}
+
+void ChooseMenu(QMenuBar* menuBar, const QString& menu, const QString& item) {
+    QAction* top = nullptr;
+    for (QAction* action : menuBar->actions())
+        if (action->text() == menu)
+            top = action;
+    ASSERT_NE(top, nullptr) << menu.toStdString();
+    QTest::mouseClick(menuBar, Qt::LeftButton, Qt::NoModifier,
+                      menuBar->actionGeometry(top).center());
+    QMenu* popup = top->menu();
+    ASSERT_TRUE(WaitUntil([popup] { return popup->isVisible(); }));
+    QAction* command = nullptr;
+    for (QAction* action : popup->actions())
+        if (action->text() == item)
+            command = action;
+    ASSERT_NE(command, nullptr) << item.toStdString();
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
+                      popup->actionGeometry(command).center());
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+}
+
+std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer) {
+    auto record = std::make_shared<ModalRecord>();
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, record, answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        record->Seen = true;
+        record->ClassName = QString::fromLatin1(modal->metaObject()->className());
+        record->Title = modal->windowTitle();
+        record->OtherWindowsBlocked = modal->windowModality() == Qt::ApplicationModal;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            record->Text = box->text();
+            record->Icon = box->icon();
+        }
+        if (answer) {
+            answer(modal);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            Click(box->button(QMessageBox::Ok));
+        } else {
+            modal->close();
+        }
+    });
+    poll->start(10);
+    return record;
+}
+
+std::shared_ptr<ModalRecord> ExpectOpenDialog(const QString& fileName) {
+    return ExpectModal([fileName](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (fileName.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nameField, nullptr);
+        nameField->setFocus();
+        nameField->setText(fileName);
+        QTest::keyClick(nameField, Qt::Key_Return);
+    });
+}
+
+void ZetTest::SetUp() {
+    ChosenColor = clBtnFace;
+    application_ = std::make_unique<TApplication>(QStringLiteral("/usr/bin/zet"));
+    application_->CreateForm(Form1);
+    application_->CreateForm(Form2);
+    application_->CreateForm(Form3);
+    application_->CreateForm(Form4);
+    application_->CreateForm(Form5);
+}
+
+void ZetTest::TearDown() {
+    for (QWidget* modal = QApplication::activeModalWidget(); modal;
+         modal = QApplication::activeModalWidget())
+        modal->close();
+    delete Form5;
+    delete Form4;
+    delete Form3;
+    delete Form2;
+    delete Form1;
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+    application_.reset();
+}

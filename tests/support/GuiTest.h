@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Application.h"
+#include "platform/Controls.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QAbstractButton;
+class QMenuBar;
+class QWidget;
+
+// Runs the event loop until `condition` holds or `milliseconds` have passed;
+// the result is whether it holds.
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 3000);
+
+// A real mouse click on a button's centre, or near a radio button's circle.
+void Click(QAbstractButton* button);
+void Tick(QRadioButton* radioButton);
+
+// Chooses a command from a form's menu bar with the mouse: the top menu, then
+// the item.
+void ChooseMenu(QMenuBar* menuBar, const QString& menu, const QString& item);
+
+// Types text into the widget with the focus, one character at a time (Cyrillic
+// included).
+void TypeText(QWidget* widget, const QString& text);
+
+// What a modal window showed before it was answered.
+struct ModalRecord {
+    bool Seen = false;
+    QString ClassName;
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    bool OtherWindowsBlocked = false;
+};
+
+// Waits in the background for the next modal window, records it and answers
+// it with `answer` (by default a mouse click on a message box's OK). Arm it
+// before the action that opens the window.
+std::shared_ptr<ModalRecord>
+ExpectModal(std::function<void(QWidget*)> answer = {});
+
+// Answers the next open dialog by typing `fileName` into its name field and
+// pressing Enter, or cancels it when fileName is empty.
+std::shared_ptr<ModalRecord> ExpectOpenDialog(const QString& fileName);
+
+// A fixture that starts the program as main does: the application object and
+// the five windows, created in order, destroyed afterwards.
+class ZetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TApplication> application_;
+};
