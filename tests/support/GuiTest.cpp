@@ -60,12 +60,19 @@ void TypeText(QWidget* widget, const QString& text) {
                             Qt::NoModifier);
 }
 
-std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer) {
+std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer,
+                                         const char* className) {
     auto record = std::make_shared<ModalRecord>();
     auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, record, answer] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, record, answer, className] {
+        // Nobody waits for the record any more: stop watching.
+        if (record.use_count() == 1) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        if (!modal || !modal->isVisible() || (className && !modal->inherits(className)))
             return;
         poll->stop();
         poll->deleteLater();
@@ -89,8 +96,11 @@ std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer) {
     return record;
 }
 
+std::shared_ptr<ModalRecord> ExpectMessageBox() { return ExpectModal({}, "QMessageBox"); }
+
 std::shared_ptr<ModalRecord> ExpectOpenDialog(const QString& fileName) {
-    return ExpectModal([fileName](QWidget* modal) {
+    return ExpectModal(
+        [fileName](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         if (fileName.isEmpty()) {
@@ -102,7 +112,8 @@ std::shared_ptr<ModalRecord> ExpectOpenDialog(const QString& fileName) {
         nameField->setFocus();
         nameField->setText(fileName);
         QTest::keyClick(nameField, Qt::Key_Return);
-    });
+        },
+        "QFileDialog");
 }
 
 void ZetTest::SetUp() {

@@ -39,11 +39,15 @@ struct ModalRecord {
     bool OtherWindowsBlocked = false;
 };
 
-// Waits in the background for the next modal window, records it and answers
-// it with `answer` (by default a mouse click on a message box's OK). Arm it
-// before the action that opens the window.
-std::shared_ptr<ModalRecord>
-ExpectModal(std::function<void(QWidget*)> answer = {});
+// Waits in the background for the next modal window (of the class named, when
+// one is given), records it and answers it with `answer` (by default a mouse
+// click on a message box's OK). Arm it before the action that opens the window;
+// it stops watching once the record returned is dropped.
+std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer = {},
+                                         const char* className = nullptr);
+
+// The next message box, answered with OK.
+std::shared_ptr<ModalRecord> ExpectMessageBox();
 
 // Answers the next open dialog by typing `fileName` into its name field and
 // pressing Enter, or cancels it when fileName is empty.
