@@ -1,0 +1,40 @@
+# Starts a virtual X server on a free display with the openbox window manager,
+# for tests that run the real program; sourced. Sets DISPLAY and the
+# environment the program needs there, and stops both when the test exits.
+xvfb_work=$(mktemp -d)
+xvfb_cleanup() {
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$xvfb_work"
+}
+trap xvfb_cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$xvfb_work/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$xvfb_work/display")"
+export QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled:
+unset XDG_CURRENT_DESKTOP WAYLAND_DISPLAY
+mkdir -m 0700 "$xvfb_work/runtime"
+export XDG_RUNTIME_DIR="$xvfb_work/runtime"
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+sleep 0.5
+
+# Waits until the process shows a window and prints the ids of its mapped
+# windows.
+xvfb_windows_of() {
+    local pid=$1
+    for _ in $(seq 100); do
+        if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then
+            sleep 0.3
+            xdotool search --onlyvisible --pid "$pid"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Starts the real program under Xvfb with a window manager: exactly one window
+# must be mapped, captioned "Тестер by ZET", 809 pixels wide with a client area
+# 385 high under its menu bar. Closing it through the window manager must end
+# the program with exit code 0 and leave no process behind.
+set -euo pipefail
+zet=$1
+source "$(dirname "$0")/xvfb-session.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cd "$xvfb_work"
+"$zet" &
+zet_pid=$!
+
+windows=$(xvfb_windows_of "$zet_pid") || fail "no window appeared"
+[ "$(echo "$windows" | wc -l)" -eq 1 ] || fail "expected one window, got: $windows"
+window=$windows
+
+caption=$(xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+[ "$caption" = "Тестер by ZET" ] || fail "caption is '$caption'"
+
+width=$(xwininfo -id "$window" | awk '/Width:/ {print $2}')
+height=$(xwininfo -id "$window" | awk '/Height:/ {print $2}')
+[ "$width" -eq 809 ] || fail "width is $width"
+menu=$((height - 385))
+[ "$menu" -ge 15 ] && [ "$menu" -le 40 ] || fail "height $height leaves $menu pixels for the menu bar"
+
+wmctrl -i -c "$window"
+for _ in $(seq 50); do
+    kill -0 "$zet_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$zet_pid" 2>/dev/null && fail "the program is still running after its window was closed"
+status=0
+wait "$zet_pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status"
+[ -z "$(ls -A "$xvfb_work" | grep -v -e display -e runtime)" ] || fail "the program wrote files: $(ls -A "$xvfb_work")"
+echo "PASS: one window '$caption' ${width}x${height}, closed with exit code 0"

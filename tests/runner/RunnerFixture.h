@@ -1,0 +1,36 @@
+#pragma once
+
+#include "support/GuiTest.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <string>
+
+// The runner with a folder of test files: writes them, opens them through the
+// real open dialog and answers questions with the mouse.
+class RunnerTest : public ZetTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes `bytes` to `name` in the fixture's folder and returns its path.
+    QString WriteTestFile(const QString& name, const std::string& bytes);
+
+    // Chooses "Файл" → "Открыть тест" and answers the dialog with `path`;
+    // returns the record of the error box that follows, if one does.
+    std::shared_ptr<ModalRecord> OpenTest(const QString& path);
+
+    // Ticks answer `number` (1 to 4), waits for the poll to enable "----->"
+    // and presses it.
+    void Answer(int number);
+
+    // The controls of the runner that are not hidden, by name.
+    QStringList VisibleControls() const;
+
+    QTemporaryDir folder_;
+    QString startFolder_;
+};
+
+// A test file of `count` questions with `variants` answers: question i reads
+// "Вопрос i", its answers "Ответ i.j", and its correct answer is `correct`.
+std::string MakeTest(int count, int variants, int correct);
