@@ -1,17 +1,256 @@
 #include "Unit1.h"
 
 #include "colour/Unit4.h"
+#include "platform/Ansi.h"
+#include "platform/Dialogs.h"
+#include "runner/Unit3.h"
+#include "runtime/Conversions.h"
+#include "runtime/Exceptions.h"
+#include "save/Unit2.h"
+#include "storage/TestFile.h"
+
+#include <QMenuBar>
+#include <initializer_list>
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+TFont LabelFont() {
+    return MsSansSerif(19);
+}
+
+// The panels behind the count line and the answer rows.
+constexpr TColor PanelColor = 5827027;
+
+QString Number(std::int32_t value) {
+    return FromAnsi(IntToStr(value));
+}
+
+void ShowAll(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls)
+        control->show();
+}
+
+void HideAll(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls)
+        control->hide();
+}
+
+} // namespace
 
 TForm1::TForm1()
     : TForm(QStringLiteral("Cоздать тест"), 922, 402, TBorderIcons::None, MsSansSerif(11)) {
     SetColor(clWhite);
+    CreateMenu();
+    CreateControls();
     FormCreate();
+}
+
+void TForm1::CreateMenu() {
+    MainMenu1 = Menu();
+    N1 = AddMenu(MainMenu1, QStringLiteral("Файл"));
+    N2 = new TMenuItem(N1, QStringLiteral("Выход"));
+
+    N2->OnClick = [this] { N2Click(); };
+}
+
+void TForm1::CreateControls() {
+    // Created in this order so that each windowed control lies above the ones
+    // before it: ComboBox1 over Edit1, Button2 over Button1, Button4 over
+    // Button3, and the edits and radio buttons over the panels.
+    QWidget* window = Client();
+    Label2 = new TLabel(window, 40, 80, QStringLiteral("Введите вопрос:"), LabelFont());
+    Label11 = new TLabel(window, 40, 104, QStringLiteral("id"), LabelFont());
+    Panel3 = new TPanel(window, 8, 176, 745, 225, PanelColor);
+    Label7 = new TLabel(Panel3, 32, 8, QStringLiteral("Введите ответы:"), LabelFont());
+    Label3 = new TLabel(Panel3, 8, 40, QStringLiteral("A)"), LabelFont());
+    Label4 = new TLabel(Panel3, 8, 72, QStringLiteral("B)"), LabelFont());
+    Label5 = new TLabel(Panel3, 8, 104, QStringLiteral("C)"), LabelFont());
+    Label6 = new TLabel(Panel3, 8, 136, QStringLiteral("D)"), LabelFont());
+    Panel2 = new TPanel(window, 752, 176, 161, 225, PanelColor);
+    Label8 = new TLabel(Panel2, 8, 8, QStringLiteral("Правильный ответ:"), MsSansSerif(16));
+    Panel1 = new TPanel(window, 8, 0, 905, 81, PanelColor);
+    Label1 =
+        new TLabel(Panel1, 32, 16, QStringLiteral("Выберите количество вопросов"), LabelFont());
+    Label9 = new TLabel(Panel1, 8, 8, QString(), LabelFont());
+    Label10 = new TLabel(Panel1, 8, 40, QString(), LabelFont());
+    Edit1 = new TEdit(window, 344, 16, 41, 21);
+    Button1 = new TButton(window, 400, 16, 41, 25, QStringLiteral("OK"));
+    ComboBox1 = new TComboBox(window, 344, 16, 49, 21, {"2", "3", "4"});
+    Button2 = new TButton(window, 400, 16, 41, 25, QStringLiteral("OK"));
+    Edit2 = new TEdit(window, 40, 136, 873, 21);
+    Edit3 = new TEdit(window, 48, 216, 700, 21);
+    Edit4 = new TEdit(window, 48, 248, 700, 21);
+    Edit5 = new TEdit(window, 48, 280, 700, 21);
+    Edit6 = new TEdit(window, 48, 312, 700, 21);
+    RadioButton1 = new TRadioButton(window, 768, 216, 17, 17);
+    RadioButton2 = new TRadioButton(window, 768, 248, 17, 17);
+    RadioButton3 = new TRadioButton(window, 768, 280, 17, 17);
+    RadioButton4 = new TRadioButton(window, 768, 312, 17, 17);
+    Button3 = new TButton(window, 800, 352, 75, 25, QStringLiteral("----->"));
+    Button4 = new TButton(window, 800, 352, 75, 25, QStringLiteral("OK"));
+    Timer1 = new TTimer(this, 10);
+
+    // The question-count screen is the only one shown at first.
+    HideAll({Label2,       Label11,      Panel3,       Label7,       Label3,  Label4,
+             Label5,       Label6,       Panel2,       Label8,       Label9,  ComboBox1,
+             Button2,      Edit2,        Edit3,        Edit4,        Edit5,   Edit6,
+             RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button3, Button4});
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+    Button3->setEnabled(false);
+    SetTabOrder({Edit1, Button1, ComboBox1, Button2, Edit2, Edit3, Edit4, Edit5, Edit6,
+                 RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button3, Button4});
+
+    Edit1->OnChange = [this] { Edit1Change(); };
+    Button1->OnClick = [this] { Button1Click(); };
+    ComboBox1->OnChange = [this] { ComboBox1Change(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    RadioButton1->OnClick = [this] { RadioButton1Click(); };
+    RadioButton2->OnClick = [this] { RadioButton2Click(); };
+    RadioButton3->OnClick = [this] { RadioButton3Click(); };
+    RadioButton4->OnClick = [this] { RadioButton4Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    Timer1->OnTimer = [this] { Proverka(); };
 }
 
 void TForm1::FormCreate() {
     DraftIndex = 1;
     if (ChosenColor != 0)
         SetColor(ChosenColor);
+}
+
+void TForm1::Edit1Change() {
+    // The field is tested as it is typed; the count itself is taken by "OK".
+    try {
+        StrToInt(ToAnsi(Edit1->text()));
+    } catch (const EConvertError&) {
+        ShowInformation(QStringLiteral("Значение не является числом!"));
+    }
+    Button1->setEnabled(true);
+}
+
+void TForm1::Button1Click() {
+    const std::int32_t count = StrToInt(ToAnsi(Edit1->text()));
+    // The bank holds 255 questions: a count outside 1 to 255 would run the
+    // wizard past its last slot.
+    CheckQuestionCount(count);
+    DraftQuestionCount = count;
+    ComboBox1->show();
+    Button1->hide();
+    Button2->show();
+    Label1->SetCaption(QStringLiteral("Выберите количетство ответов:"));
+    Edit1->hide();
+}
+
+void TForm1::ComboBox1Change() {
+    if (ComboBox1->ItemIndex() == 0) {
+        Button2->setEnabled(true);
+        DraftVariantCount = 2;
+    }
+    if (ComboBox1->ItemIndex() == 1) {
+        Button2->setEnabled(true);
+        DraftVariantCount = 3;
+    }
+    if (ComboBox1->ItemIndex() == 2) {
+        Button2->setEnabled(true);
+        DraftVariantCount = 4;
+    }
+}
+
+void TForm1::Button2Click() {
+    HideAll({Label1, ComboBox1, Button2});
+    ShowAll({Panel2, Panel3});
+    Start();
+}
+
+void TForm1::Start() {
+    ShowAll({Label11, Label2, Edit2, Panel2, Panel3, Label8, Label7});
+    Label9->SetCaption(QStringLiteral("Количество вопросов - ") + Number(DraftQuestionCount));
+    Label10->SetCaption(QStringLiteral("Количество вариантов ответа - ") +
+                        Number(DraftVariantCount));
+    Label11->SetCaption(Number(DraftIndex));
+    ShowAll({Label9, Label10, Button3});
+    if (DraftVariantCount == 2)
+        ShowAll({Label3, Label4, Edit3, Edit4, RadioButton1, RadioButton2});
+    if (DraftVariantCount == 3)
+        ShowAll({Label3, Label4, Label5, Edit3, Edit4, Edit5, RadioButton1, RadioButton2,
+                 RadioButton3});
+    if (DraftVariantCount == 4)
+        ShowAll({Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5, Edit6, RadioButton1,
+                 RadioButton2, RadioButton3, RadioButton4});
+}
+
+void TForm1::RadioButton1Click() {
+    DraftCorrect = 1;
+}
+void TForm1::RadioButton2Click() {
+    DraftCorrect = 2;
+}
+void TForm1::RadioButton3Click() {
+    DraftCorrect = 3;
+}
+void TForm1::RadioButton4Click() {
+    DraftCorrect = 4;
+}
+
+void TForm1::Proverka() {
+    Button3->setEnabled(DraftCorrect != 0);
+}
+
+void TForm1::Button3Click() {
+    // A press that comes before the poll has disabled the button would store a
+    // question without a correct answer.
+    if (DraftCorrect == 0)
+        return;
+    DraftBank.Store(Column::Question, DraftIndex, ToAnsi(Edit2->text()));
+    DraftBank.Store(Column::Answer1, DraftIndex, ToAnsi(Edit3->text()));
+    DraftBank.Store(Column::Answer2, DraftIndex, ToAnsi(Edit4->text()));
+    DraftBank.Store(Column::Answer3, DraftIndex, ToAnsi(Edit5->text()));
+    DraftBank.Store(Column::Answer4, DraftIndex, ToAnsi(Edit6->text()));
+    DraftBank.Store(Column::Correct, DraftIndex, IntToStr(DraftCorrect));
+    if (DraftIndex == DraftQuestionCount) {
+        HideAll({Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5, Edit6, RadioButton1,
+                 RadioButton2, RadioButton3, RadioButton4});
+        Label2->SetCaption(QStringLiteral("Готово"));
+        Button4->show();
+        HideAll({Edit2, Panel2, Panel3, Label8});
+        Label11->SetCaption(QStringLiteral("Все ") + Number(DraftIndex) +
+                            QStringLiteral(" вопросов были созданы"));
+        return;
+    }
+    DraftIndex = DraftIndex + 1;
+    DraftCorrect = 0;
+    for (TEdit* edit : {Edit2, Edit3, Edit4, Edit5, Edit6})
+        edit->clear();
+    for (TRadioButton* radioButton : {RadioButton2, RadioButton1, RadioButton3, RadioButton4})
+        radioButton->Untick();
+    Start();
+}
+
+void TForm1::Button4Click() {
+    Form2->Show();
+}
+
+void TForm1::N2Click() {
+    Edit1->show();
+    HideAll({Label9, Label10, Label11, Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5, Edit6,
+             RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button2, Edit2});
+    Button1->show();
+    HideAll({Panel2, Label8});
+    Label1->SetCaption(QStringLiteral("Введите количество вопросов"));
+    Label2->hide();
+    Label1->show();
+    HideAll({ComboBox1, Panel2, Panel3});
+    // A finished test leaves its "OK" over "----->" and "Готово" in place of
+    // the question prompt; the next test starts without either.
+    HideAll({Button3, Button4});
+    Label2->SetCaption(QStringLiteral("Введите вопрос:"));
+    DraftVariantCount = 0;
+    DraftQuestionCount = 0;
+    DraftIndex = 1;
+    Hide();
+    Form3->Show();
 }
