@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -7,8 +8,10 @@
 
 // A text file of the test-file kind: lines of single-byte text ended by CR LF.
 // Every operation checks its result at once and raises EInOutError with the
-// error code of the failure. The file is closed when the object goes away, on
-// every path; an unfinished write is then discarded.
+// error code of the failure; a failed operation closes the file. The file is
+// closed when the object goes away, on every path; an unfinished write is then
+// discarded. Reading a file not open for reading raises code 104, writing one
+// not open for writing 105 and closing one that is not open 103.
 class TextFile {
 public:
     // The longest text a line read can yield; the rest of a longer line is skipped.
@@ -45,7 +48,11 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
 
 private:
-    int FillBuffer();
+    // Reads the next part of a file being read; false at the end of the file.
+    bool FillBuffer();
+    // Closes the file and raises EInOutError with `errorCode`.
+    [[noreturn]] void Fail(int errorCode);
+    // Closes the file and removes an unfinished write.
     void Discard() noexcept;
 
     std::FILE* file_ = nullptr;
@@ -53,10 +60,25 @@ private:
     std::filesystem::path temporaryName_;
     bool writing_ = false;
     bool atEnd_ = false;
+    // A file being read passes through this buffer only, so a long line never
+    // has more than these few kilobytes of it in memory.
+    std::array<char, 4096> buffer_{};
+    std::size_t bufferStart_ = 0;
+    std::size_t bufferEnd_ = 0;
 };
 
 // The input/output error code for an operating-system error number met while
-// opening, reading or writing `name`: 2 file not found, 3 folder not found,
-// 4 too many open files, 5 access denied, 101 disk full, others as listed in
-// the source.
+// opening, reading or writing `name`:
+//   ENOENT                   2 (file not found), or 3 when the folder of `name`
+//                            does not exist
+//   ENOTDIR, ENAMETOOLONG    3 (invalid filename)
+//   EMFILE, ENFILE           4 (too many open files)
+//   EACCES, EPERM, EISDIR,   5 (file access denied)
+//   EROFS
+//   ENOSPC, EDQUOT, EFBIG    101 (disk full)
+//   EBUSY, ETXTBSY           32 (file in use)
+//   EIO                      30 when reading, 29 when writing
+//   anything else            31
+// An error number is never passed on as a code: errno 5 is EIO, not a denied
+// access.
 int InOutErrorCode(int errorNumber, const std::filesystem::path& name, bool writing);

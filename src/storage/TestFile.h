@@ -29,7 +29,9 @@ TextFile CreateTestFile(const std::filesystem::path& name);
 // Writes the question count, the variant count and the questions 1 to
 // questionCount of the columns in use, then closes the file. A variant count
 // other than 2, 3 or 4 writes the first line only; a question count of 0 or
-// less writes no question.
+// less writes no question. A question count above 255 with 2, 3 or 4 answers is
+// refused with QuestionCountRangeMessage before anything is written. The file
+// is taken over: it is closed on every path and discarded on a failure.
 void WriteTestFile(TextFile& file, std::int32_t questionCount, std::int32_t variantCount,
                    const QuestionBank& bank);
 
