@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QTest>
 
 void RunnerTest::SetUp() {
     ZetTest::SetUp();
