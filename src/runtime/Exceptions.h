@@ -1,16 +1,22 @@
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
+#include <utility>
 
 // The failures the program reports through its error box. Messages are held as
 // bytes of the ANSI code page (Windows-1251), the same encoding as test files,
 // so a text read from a file can be quoted in a message unchanged.
-class Exception : public std::runtime_error {
+class Exception : public std::exception {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    explicit Exception(std::string message) : message_(std::move(message)) {}
 
-    std::string Message() const { return what(); }
+    // The whole message, NUL bytes of a quoted text included.
+    const std::string& Message() const { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
 };
 
 // A text that is not an integer.
