@@ -23,7 +23,7 @@ QString ApplicationTitle(const QString& programPath) {
     const qsizetype stop = name.indexOf(QLatin1Char('.'));
     if (stop >= 0)
         name.truncate(stop);
-    return name.left(1) + name.mid(1).toLower();
+    return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 std::string WithFullStop(std::string ansiMessage) {
@@ -42,7 +42,9 @@ TApplication::TApplication(const QString& programPath)
     QApplication::setWindowIcon(icon_);
 }
 
-TApplication::~TApplication() { TheApplication = nullptr; }
+TApplication::~TApplication() {
+    TheApplication = nullptr;
+}
 
 void TApplication::AddForm(TForm* form) {
     if (!mainForm_)

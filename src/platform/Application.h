@@ -57,8 +57,8 @@ private:
 TApplication& Application();
 
 // The title for an executable: its file name without folder and from the first
-// full stop on, every character after the first in lower case ("QUIZ.EXE"
-// gives "Quiz").
+// full stop on, its first character in capitals and the rest in lower case
+// ("QUIZ.EXE" gives "Quiz", "zet" gives "Zet").
 QString ApplicationTitle(const QString& programPath);
 
 // The text the error box shows for a message: a full stop appended when the

@@ -41,7 +41,9 @@ TForm::TForm(const QString& caption, int clientWidth, int clientHeight, TBorderI
     Application().AddForm(this);
 }
 
-TForm::~TForm() { Application().RemoveForm(this); }
+TForm::~TForm() {
+    Application().RemoveForm(this);
+}
 
 QMenuBar* TForm::Menu() {
     if (!menu_) {
@@ -71,7 +73,9 @@ void TForm::Show() {
     activateWindow();
 }
 
-void TForm::Hide() { hide(); }
+void TForm::Hide() {
+    hide();
+}
 
 void TForm::Close() {
     if (OnClose)
@@ -94,7 +98,9 @@ void TForm::PlaceForFirstShow() {
         move(*firstPosition_);
         return;
     }
-    adjustSize();
+    // The size is final only once the style has laid out the menu bar.
+    ensurePolished();
+    layout()->activate();
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     const QSize outer = frameGeometry().size().expandedTo(size());
     move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),

@@ -14,9 +14,13 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
-TFont LabelFont() { return MsSansSerif(19); }
+TFont LabelFont() {
+    return MsSansSerif(19);
+}
 
-QString Number(std::int32_t value) { return FromAnsi(IntToStr(value)); }
+QString Number(std::int32_t value) {
+    return FromAnsi(IntToStr(value));
+}
 
 } // namespace
 
@@ -77,8 +81,8 @@ void TForm3::CreateControls() {
 
     HideTestControls();
     Button1->setEnabled(false);
-    SetTabOrder({RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button1, Button2,
-                 Button5, Memo1});
+    SetTabOrder(
+        {RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button1, Button2, Button5, Memo1});
 
     RadioButton1->OnClick = [this] { RadioButton1Click(); };
     RadioButton2->OnClick = [this] { RadioButton2Click(); };
@@ -95,7 +99,9 @@ void TForm3::FormCreate() {
     Application().ShowMainForm = false;
 }
 
-void TForm3::FormClose() { Form1->Close(); }
+void TForm3::FormClose() {
+    Form1->Close();
+}
 
 void TForm3::N4Click() {
     Close();
@@ -177,12 +183,22 @@ void TForm3::ShowQuestion(std::initializer_list<QWidget*> controls,
         label->SetCaption(FromAnsi(TestBank.Read(*answer++, AskedCount).Text()));
 }
 
-void TForm3::RadioButton1Click() { ChosenAnswer = 1; }
-void TForm3::RadioButton2Click() { ChosenAnswer = 2; }
-void TForm3::RadioButton3Click() { ChosenAnswer = 3; }
-void TForm3::RadioButton4Click() { ChosenAnswer = 4; }
+void TForm3::RadioButton1Click() {
+    ChosenAnswer = 1;
+}
+void TForm3::RadioButton2Click() {
+    ChosenAnswer = 2;
+}
+void TForm3::RadioButton3Click() {
+    ChosenAnswer = 3;
+}
+void TForm3::RadioButton4Click() {
+    ChosenAnswer = 4;
+}
 
-void TForm3::Knopka() { Button1->setEnabled(ChosenAnswer != 0); }
+void TForm3::Knopka() {
+    Button1->setEnabled(ChosenAnswer != 0);
+}
 
 void TForm3::Button1Click() {
     // A press that comes before the poll has disabled the button has no answer
@@ -197,10 +213,9 @@ void TForm3::Button1Click() {
         StartTest();
         return;
     }
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{Memo1, Label4, Panel2, Label5, Label6, Label7,
-                                         RadioButton1, RadioButton2, RadioButton3, RadioButton4,
-                                         Label8, Button1})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             Memo1, Label4, Panel2, Label5, Label6, Label7, RadioButton1, RadioButton2,
+             RadioButton3, RadioButton4, Label8, Button1})
         control->hide();
     Button2->show();
     const double grade = 5.0 * RightCount / Loaded.TestQuestionCount;
@@ -247,6 +262,10 @@ void TForm3::N6Click() {
         label->SetFont(FontDialog1.Font);
 }
 
-void TForm3::N8Click() { Form5->Show(); }
+void TForm3::N8Click() {
+    Form5->Show();
+}
 
-void TForm3::N9Click() { Form4->Show(); }
+void TForm3::N9Click() {
+    Form4->Show();
+}

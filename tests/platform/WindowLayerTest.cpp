@@ -44,12 +44,12 @@ TEST_P(FullStopTest, IsAppendedAfterACharacterAboveTheFullStop) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, FullStopTest,
     ::testing::Values(FullStopCase{"File not found", "File not found."},
-                      FullStopCase{"I/O error 32", "I/O error 32."},
-                      FullStopCase{"Done.", "Done."}, FullStopCase{"Stop!", "Stop!"},
-                      FullStopCase{"(x)", "(x)"}, FullStopCase{"'' is", "'' is."},
-                      FullStopCase{"quoted'", "quoted'"}, FullStopCase{"space ", "space "},
-                      FullStopCase{"dash-", "dash-"}, FullStopCase{"slash/", "slash/."},
-                      FullStopCase{"\xC0", "\xC0."}, FullStopCase{"", ""}));
+                      FullStopCase{"I/O error 32", "I/O error 32."}, FullStopCase{"Done.", "Done."},
+                      FullStopCase{"Stop!", "Stop!"}, FullStopCase{"(x)", "(x)"},
+                      FullStopCase{"'' is", "'' is."}, FullStopCase{"quoted'", "quoted'"},
+                      FullStopCase{"space ", "space "}, FullStopCase{"dash-", "dash-"},
+                      FullStopCase{"slash/", "slash/."}, FullStopCase{"\xC0", "\xC0."},
+                      FullStopCase{"", ""}));
 
 using WindowLayerTest = ZetTest;
 
@@ -88,7 +88,7 @@ TEST_F(WindowLayerTest, ShowingAVisibleWindowNeitherMovesNorActivatesIt) {
 TEST_F(WindowLayerTest, FirstShowingPlacesAWindowOnceAndLaterShowingsKeepItsPlace) {
     Form2->Show();
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const QSize outer = Form2->frameGeometry().size();
+    const QSize outer = Form2->size();
     EXPECT_EQ(Form2->pos(), QPoint((desktop.width() - outer.width()) / 2,
                                    (desktop.height() - outer.height()) / 2));
     Form2->move(10, 20);

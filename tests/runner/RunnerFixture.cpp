@@ -46,15 +46,26 @@ void RunnerTest::Answer(int number) {
 
 QStringList RunnerTest::VisibleControls() const {
     QStringList names;
-    const std::pair<const char*, QWidget*> controls[] = {
-        {"Image1", Form3->Image1},   {"Button1", Form3->Button1}, {"Button2", Form3->Button2},
-        {"Button5", Form3->Button5}, {"Panel1", Form3->Panel1},   {"Label1", Form3->Label1},
-        {"Label2", Form3->Label2},   {"Label10", Form3->Label10}, {"Label8", Form3->Label8},
-        {"Label9", Form3->Label9},   {"Memo1", Form3->Memo1},     {"Panel2", Form3->Panel2},
-        {"Label4", Form3->Label4},   {"Label5", Form3->Label5},   {"Label6", Form3->Label6},
-        {"Label7", Form3->Label7},   {"RadioButton1", Form3->RadioButton1},
-        {"RadioButton2", Form3->RadioButton2}, {"RadioButton3", Form3->RadioButton3},
-        {"RadioButton4", Form3->RadioButton4}};
+    const std::pair<const char*, QWidget*> controls[] = {{"Image1", Form3->Image1},
+                                                         {"Button1", Form3->Button1},
+                                                         {"Button2", Form3->Button2},
+                                                         {"Button5", Form3->Button5},
+                                                         {"Panel1", Form3->Panel1},
+                                                         {"Label1", Form3->Label1},
+                                                         {"Label2", Form3->Label2},
+                                                         {"Label10", Form3->Label10},
+                                                         {"Label8", Form3->Label8},
+                                                         {"Label9", Form3->Label9},
+                                                         {"Memo1", Form3->Memo1},
+                                                         {"Panel2", Form3->Panel2},
+                                                         {"Label4", Form3->Label4},
+                                                         {"Label5", Form3->Label5},
+                                                         {"Label6", Form3->Label6},
+                                                         {"Label7", Form3->Label7},
+                                                         {"RadioButton1", Form3->RadioButton1},
+                                                         {"RadioButton2", Form3->RadioButton2},
+                                                         {"RadioButton3", Form3->RadioButton3},
+                                                         {"RadioButton4", Form3->RadioButton4}};
     for (const auto& [name, control] : controls)
         if (!control->isHidden())
             names << QString::fromLatin1(name);

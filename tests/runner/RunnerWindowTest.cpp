@@ -6,7 +6,9 @@
 #include "runner/Unit3.h"
 #include "save/Unit2.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
@@ -55,15 +57,14 @@ TEST_F(RunnerWindowTest, WindowHasItsCaptionSizeColourAndTitleBar) {
 
 TEST_F(RunnerWindowTest, FirstShowingCentresTheWindowOnTheDesktop) {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const QSize outer = Form3->frameGeometry().size();
+    const QSize outer = Form3->size();
     EXPECT_EQ(Form3->pos(), QPoint(std::max(0, (desktop.width() - outer.width()) / 2),
                                    std::max(0, (desktop.height() - outer.height()) / 2)));
 }
 
 TEST_F(RunnerWindowTest, MenuBarHoldsEveryCommandInOrder) {
     QMenuBar* bar = Form3->Menu();
-    EXPECT_EQ(Texts(bar->actions()),
-              (QStringList{"Файл", "Настройки", "О программе"}));
+    EXPECT_EQ(Texts(bar->actions()), (QStringList{"Файл", "Настройки", "О программе"}));
     EXPECT_EQ(Texts(Form3->N1->actions()), (QStringList{"Открыть тест", "Создать тест", "Выход"}));
     EXPECT_EQ(Texts(Form3->N5->actions()), (QStringList{"Шрифт", "Цвет"}));
     EXPECT_EQ(Texts(Form3->N7->actions()), (QStringList{"Автор"}));
@@ -87,7 +88,11 @@ TEST_F(RunnerWindowTest, PictureIsAnimatedWithFourFramesOf100Milliseconds) {
     EXPECT_EQ(movie->state(), QMovie::Running);
     EXPECT_EQ(movie->frameCount(), 4);
     EXPECT_EQ(movie->loopCount(), -1) << "the picture loops forever";
-    EXPECT_EQ(movie->nextFrameDelay(), 100);
+    QImageReader picture(movie->fileName());
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_FALSE(picture.read().isNull());
+        EXPECT_EQ(picture.nextImageDelay(), 100) << frame;
+    }
     EXPECT_EQ(movie->currentPixmap().size(), QSize(472, 176));
     EXPECT_TRUE(Form3->Image1->hasScaledContents());
 }
@@ -96,14 +101,14 @@ TEST_F(RunnerWindowTest, ControlsStackAsTheyWereCreated) {
     // Panel2 lies above the memo, the memo above Panel1; the radio buttons lie
     // above Panel2; the picture below everything.
     QWidget* client = Form3->Client();
-    for (QWidget* control : std::initializer_list<QWidget*>{Form3->Panel1, Form3->Memo1,
-                                                           Form3->Panel2})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Form3->Panel1, Form3->Memo1, Form3->Panel2})
         control->show();
     Form3->RadioButton1->show();
     EXPECT_EQ(client->childAt(100, 192), Form3->Panel2);
     EXPECT_EQ(client->childAt(100, 136), Form3->Memo1);
     EXPECT_EQ(client->childAt(40, 216), Form3->RadioButton1);
-    EXPECT_EQ(client->childAt(300, 100)->parentWidget(), Form3->Panel1);
+    EXPECT_EQ(client->childAt(300, 100), Form3->Panel1);
 }
 
 TEST_F(RunnerWindowTest, CreateTestSwitchesToTheEditorWhenNoTestRuns) {
@@ -147,12 +152,30 @@ TEST_F(RunnerWindowTest, TimerPollsEvery100Milliseconds) {
     EXPECT_EQ(Form3->Timer1->interval(), 100);
 }
 
-TEST_F(RunnerWindowTest, TabOrderRunsThroughTheAnswersThenTheButtons) {
-    QWidget* expected[] = {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
-                           Form3->RadioButton4, Form3->Button1,      Form3->Button2,
-                           Form3->Button5,      Form3->Memo1};
-    for (std::size_t i = 0; i + 1 < std::size(expected); ++i)
-        EXPECT_EQ(expected[i]->nextInFocusChain(), expected[i + 1]) << i;
+TEST_F(RunnerWindowTest, TabKeyRunsFromTheAnswersThroughTheButtons) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             Form3->Memo1, Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
+             Form3->RadioButton4, Form3->Button1, Form3->Button2, Form3->Button5})
+        control->show();
+    Form3->Button1->setEnabled(true);
+    Form3->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
+    Form3->RadioButton1->setFocus();
+    QStringList order;
+    const std::pair<QWidget*, const char*> names[] = {
+        {Form3->RadioButton1, "RadioButton1"}, {Form3->RadioButton2, "RadioButton2"},
+        {Form3->RadioButton3, "RadioButton3"}, {Form3->RadioButton4, "RadioButton4"},
+        {Form3->Button1, "Button1"},           {Form3->Button2, "Button2"},
+        {Form3->Button5, "Button5"},           {Form3->Memo1, "Memo1"}};
+    for (int press = 0; press < 5; ++press) {
+        for (const auto& [control, name] : names)
+            if (QApplication::focusWidget() == control)
+                order << QString::fromLatin1(name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // The answers form one group, which the Tab key enters once; the arrow keys
+    // move within it.
+    EXPECT_EQ(order, (QStringList{"RadioButton1", "Button1", "Button2", "Button5", "Memo1"}));
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 
 namespace {
 
-const QStringList QuestionScreen2 = {"Button1", "Panel1",  "Label1",       "Label2",
-                                     "Label8",  "Memo1",   "Panel2",       "Label4",
+const QStringList QuestionScreen2 = {"Button1", "Panel1",       "Label1",      "Label2",
+                                     "Label8",  "Memo1",        "Panel2",      "Label4",
                                      "Label5",  "RadioButton1", "RadioButton2"};
 
 TEST_F(RunnerTest, OpeningATestShowsItsHeaderAndFirstQuestion) {
@@ -32,6 +32,10 @@ struct VariantCase {
     int Variants;
     QStringList Answers;
 };
+
+void PrintTo(const VariantCase& variants, std::ostream* out) {
+    *out << variants.Variants;
+}
 
 class AnswerRows : public RunnerTest, public ::testing::WithParamInterface<VariantCase> {};
 
@@ -106,6 +110,7 @@ TEST_F(RunnerTest, WholeTestIsTakenToItsGradeThenRepeatedAndFinished) {
 TEST_F(RunnerTest, TestCanBeTakenWithTheKeyboardAlone) {
     OpenTest(WriteTestFile("test.zet", MakeTest(1, 2, 2)));
     Form3->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
     Form3->RadioButton1->setFocus();
     QTest::keyClick(Form3->RadioButton1, Qt::Key_Space);
     EXPECT_EQ(Form3->ChosenAnswer, 1);
@@ -150,7 +155,7 @@ TEST_F(RunnerTest, OtherVariantCountShowsTheHeaderOnly) {
 }
 
 TEST_F(RunnerTest, HeaderShowsTheConvertedCountAndTheSecondLineAsWritten) {
-    OpenTest(WriteTestFile("test.zet", "0012\r\n 2\r\n" + MakeTest(12, 2, 1).substr(6)));
+    OpenTest(WriteTestFile("test.zet", "0012\r\n 2\r\n" + MakeTest(12, 2, 1).substr(7)));
     EXPECT_EQ(Form3->Label1->text(), QStringLiteral("Количество вопросов: 12"));
     EXPECT_EQ(Form3->Label2->text(), QStringLiteral("Количество вариантов ответа:  2"));
     EXPECT_EQ(Form3->Memo1->Text(), QStringLiteral("Вопрос 1"));
@@ -161,6 +166,10 @@ struct RefusedFile {
     std::string Bytes;
     QString Message;
 };
+
+void PrintTo(const RefusedFile& file, std::ostream* out) {
+    *out << file.Name;
+}
 
 class RefusedFiles : public RunnerTest, public ::testing::WithParamInterface<RefusedFile> {};
 
@@ -184,16 +193,16 @@ TEST_P(RefusedFiles, LeaveTheStartScreenWithTheErrorBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFiles,
-    ::testing::Values(
-        RefusedFile{"empty.zet", "", "'' is not a valid integer value."},
-        RefusedFile{"blank.zet", "3 \r\n2\r\n", "'3 ' is not a valid integer value."},
-        RefusedFile{"variant.zet", "3\r\nfour\r\n", "'four' is not a valid integer value."},
-        RefusedFile{"zero.zet", "0\r\n3\r\n",
-                    QStringLiteral("Количество вопросов должно быть от 1 до 255.")},
-        RefusedFile{"negative.zet", "-1\r\n2\r\n",
-                    QStringLiteral("Количество вопросов должно быть от 1 до 255.")},
-        RefusedFile{"large.zet", "256\r\n4\r\n",
-                    QStringLiteral("Количество вопросов должно быть от 1 до 255.")}));
+    ::testing::Values(RefusedFile{"empty.zet", "", "'' is not a valid integer value."},
+                      RefusedFile{"blank.zet", "3 \r\n2\r\n", "'3 ' is not a valid integer value."},
+                      RefusedFile{"variant.zet", "3\r\nfour\r\n",
+                                  "'four' is not a valid integer value."},
+                      RefusedFile{"zero.zet", "0\r\n3\r\n",
+                                  QStringLiteral("Количество вопросов должно быть от 1 до 255.")},
+                      RefusedFile{"negative.zet", "-1\r\n2\r\n",
+                                  QStringLiteral("Количество вопросов должно быть от 1 до 255.")},
+                      RefusedFile{"large.zet", "256\r\n4\r\n",
+                                  QStringLiteral("Количество вопросов должно быть от 1 до 255.")}));
 
 TEST_F(RunnerTest, MissingFileTypedIntoTheDialogFailsWithFileNotFound) {
     auto box = OpenTest(folder_.filePath("missing.zet"));

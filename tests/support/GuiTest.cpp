@@ -96,22 +96,24 @@ std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer,
     return record;
 }
 
-std::shared_ptr<ModalRecord> ExpectMessageBox() { return ExpectModal({}, "QMessageBox"); }
+std::shared_ptr<ModalRecord> ExpectMessageBox() {
+    return ExpectModal({}, "QMessageBox");
+}
 
 std::shared_ptr<ModalRecord> ExpectOpenDialog(const QString& fileName) {
     return ExpectModal(
         [fileName](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        if (fileName.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(nameField, nullptr);
-        nameField->setFocus();
-        nameField->setText(fileName);
-        QTest::keyClick(nameField, Qt::Key_Return);
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            if (fileName.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nameField, nullptr);
+            nameField->setFocus();
+            nameField->setText(fileName);
+            QTest::keyClick(nameField, Qt::Key_Return);
         },
         "QFileDialog");
 }

@@ -8,6 +8,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+    *out << '(' << texts.join(QStringLiteral(", ")).toStdString() << ')';
+}
 
 class QAbstractButton;
 class QMenuBar;
