@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -163,10 +164,15 @@ std::string TextFile::ReadLine() {
         const std::size_t available = bufferEnd_ - bufferStart_;
         const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
         const std::size_t length = lineFeed != nullptr ? lineFeed - start : available;
-        for (std::size_t i = 0; i < length && line.size() < MaxLineLength; ++i) {
-            if (start[i] != '\r') {
-                line.push_back(start[i]);
-            }
+        // The text between two CRs is taken in one piece.
+        const char* const end = start + length;
+        for (const char* run = start; run < end && line.size() < MaxLineLength;) {
+            const auto* carriageReturn = static_cast<const char*>(
+                std::memchr(run, '\r', static_cast<std::size_t>(end - run)));
+            const char* const runEnd = carriageReturn != nullptr ? carriageReturn : end;
+            line.append(
+                run, std::min(static_cast<std::size_t>(runEnd - run), MaxLineLength - line.size()));
+            run = carriageReturn != nullptr ? carriageReturn + 1 : end;
         }
         bufferStart_ += length;
         if (lineFeed != nullptr) {
