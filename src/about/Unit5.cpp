@@ -2,8 +2,22 @@
 
 TForm5* Form5 = nullptr;
 
-TForm5::TForm5()
-    : TForm(QStringLiteral("Автор"), 329, 166, TBorderIcons::None, MsSansSerif(11)) {
+TForm5::TForm5() : TForm(QStringLiteral("Автор"), 329, 166, TBorderIcons::None, MsSansSerif(11)) {
     SetColor(clBlack);
     SetFirstPosition({323, 181});
+
+    QWidget* window = Client();
+    const TFont textFont = MsSansSerif(19, false, clWhite);
+    Label1 = new TLabel(window, 64, 24, QStringLiteral("Автор программы ZET"), textFont);
+    Label2 = new TLabel(window, 104, 72, QStringLiteral("Команда разработчиков ZET"), textFont);
+    Button1 = new TButton(window, 120, 112, 75, 25, QStringLiteral("ОК"));
+    // The button is the window's only control that takes the focus, so Enter
+    // or Space always presses it.
+    Button1->setFocus();
+
+    Button1->OnClick = [this] { Button1Click(); };
+}
+
+void TForm5::Button1Click() {
+    Close();
 }

@@ -7,6 +7,12 @@
 class TForm5 : public TForm {
 public:
     TForm5();
+
+    TLabel* Label1;
+    TLabel* Label2;
+    TButton* Button1;
+
+    void Button1Click();
 };
 
 extern TForm5* Form5;

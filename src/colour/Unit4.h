@@ -13,6 +13,18 @@ inline TColor ChosenColor = clBtnFace;
 class TForm4 : public TForm {
 public:
     TForm4();
+
+    TRadioButton* RadioButton1;
+    TRadioButton* RadioButton2;
+    TRadioButton* RadioButton3;
+    TRadioButton* RadioButton5;
+    TButton* Button1;
+
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton5Click();
+    void Button1Click();
 };
 
 extern TForm4* Form4;
