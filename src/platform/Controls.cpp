@@ -88,9 +88,13 @@ TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, const TF
     SetFont(font);
 }
 
-void TMemo::SetText(const QString& text) { setPlainText(text); }
+void TMemo::SetText(const QString& text) {
+    setPlainText(text);
+}
 
-void TMemo::SetFont(const TFont& font) { ApplyFont(this, font); }
+void TMemo::SetFont(const TFont& font) {
+    ApplyFont(this, font);
+}
 
 TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height,
                      std::initializer_list<const char*> items)
@@ -106,7 +110,9 @@ TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height,
     connect(this, &QComboBox::editTextChanged, this, [this] { Invoke(OnChange); });
 }
 
-int TComboBox::ItemIndex() const { return findText(currentText(), Qt::MatchExactly); }
+int TComboBox::ItemIndex() const {
+    return findText(currentText(), Qt::MatchExactly);
+}
 
 TImage::TImage(QWidget* parent, int left, int top, int width, int height, const QString& picture)
     : QLabel(parent), movie_(new QMovie(picture, {}, this)) {
@@ -128,7 +134,9 @@ TMenuItem::TMenuItem(QMenu* menu, const QString& caption)
     connect(action_, &QAction::triggered, this, [this] { Invoke(OnClick); });
 }
 
-QMenu* AddMenu(QMenuBar* menuBar, const QString& caption) { return menuBar->addMenu(caption); }
+QMenu* AddMenu(QMenuBar* menuBar, const QString& caption) {
+    return menuBar->addMenu(caption);
+}
 
 void SetTabOrder(std::initializer_list<QWidget*> controls) {
     QWidget* previous = nullptr;
