@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+// Helpers for tests that need the file system to refuse: permissions that
+// hold for a test run as root too, and a small disk that fills up.
+
+// While it lives, the files this thread opens are checked against their
+// permissions as for an ordinary user, also when the tests run as root (whose
+// file-system identity it lends to the "nobody" user). Nothing changes for a
+// test that does not run as root.
+class OrdinaryUserFileAccess {
+public:
+    OrdinaryUserFileAccess();
+    ~OrdinaryUserFileAccess();
+    OrdinaryUserFileAccess(const OrdinaryUserFileAccess&) = delete;
+    OrdinaryUserFileAccess& operator=(const OrdinaryUserFileAccess&) = delete;
+
+private:
+    bool lent_ = false;
+};
+
+// Whether opening `name` for reading is refused for lack of permission, which
+// is what a test of a denied access needs before it can say anything.
+bool ReadingIsRefused(const std::filesystem::path& name);
+
+// Whether creating a file in `folder` is refused for lack of permission.
+bool CreatingIsRefused(const std::filesystem::path& folder);
+
+// A folder on a file system of its own of `bytes` bytes (a tmpfs), so that a
+// write can fill it up. Mounting needs root; Mounted() says whether it worked.
+// The file system goes away with the object.
+class SmallDisk {
+public:
+    SmallDisk(const std::filesystem::path& folder, std::size_t bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+    std::string error_;
+};
