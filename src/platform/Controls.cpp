@@ -51,6 +51,10 @@ TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int he
                            const QString& caption)
     : QRadioButton(caption, parent) {
     setGeometry(left, top, width, height);
+    // A radio button paints its whole area in its parent's colour, also where
+    // it lies over a panel of another colour.
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
     // Qt reports a click on a button that is ticked already as a click too;
     // only a button becoming ticked counts.
     connect(this, &QRadioButton::toggled, this, [this](bool ticked) {
