@@ -15,8 +15,9 @@ constexpr const char* StandInFamily = "Tahoma";
 } // namespace
 
 void LoadFonts() {
-    for (const char* file : {"tahoma.ttf", "tahomabd.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(WineFontFolder) + file);
+    // Only the regular face: Wine's bold Tahoma draws as thin as the regular
+    // one, while Qt's own emboldening of the regular face reads as bold.
+    QFontDatabase::addApplicationFont(QString::fromLatin1(WineFontFolder) + "tahoma.ttf");
 }
 
 TFont MsSansSerif(int characterHeight, bool bold, TColor color) {
