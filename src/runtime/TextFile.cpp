@@ -13,6 +13,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -59,23 +60,79 @@ std::filesystem::path TemporaryNameBeside(const std::filesystem::path& name) {
     return name.parent_path() / temporary;
 }
 
+// How many names a temporary file tries before it gives up.
+constexpr int TemporaryNameAttempts = 16;
+
 // Creates a new temporary file beside `name`, never opening an existing one.
 std::FILE* CreateTemporaryBeside(const std::filesystem::path& name,
                                  std::filesystem::path& temporaryName) {
-    constexpr int Attempts = 16;
     for (int attempt = 1;; ++attempt) {
         temporaryName = TemporaryNameBeside(name);
         errno = 0;
         if (std::FILE* file = OpenFile(temporaryName, "wbx")) {
             return file;
         }
-        if (errno != EEXIST || attempt == Attempts) {
+        if (errno != EEXIST || attempt == TemporaryNameAttempts) {
             const int error = errno;
             temporaryName.clear();
             throw EInOutError(InOutErrorCode(error, name, true));
         }
     }
 }
+
+#if defined(__linux__) && defined(O_TMPFILE)
+// Creates a file without a name in the folder of `name`; it vanishes with its
+// last descriptor unless Close links it into place, so a write that never
+// finishes leaves nothing behind, even when the program is killed. Null when
+// the file system makes no such files.
+std::FILE* CreateUnnamedBeside(const std::filesystem::path& name) {
+    const std::filesystem::path folder =
+        name.parent_path().empty() ? std::filesystem::path(".") : name.parent_path();
+    errno = 0;
+    const int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+            return nullptr;
+        }
+        throw EInOutError(InOutErrorCode(errno, name, true));
+    }
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        close(descriptor);
+        throw EInOutError(InOutErrorCode(error, name, true));
+    }
+    return file;
+}
+
+// Gives the unnamed file open as `descriptor` the name `name`, replacing an
+// earlier file of that name in one step. The result is 0 or the error number.
+int LinkIntoPlace(int descriptor, const std::filesystem::path& name) {
+    const std::string source = "/proc/self/fd/" + std::to_string(descriptor);
+    if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    if (errno != EEXIST) {
+        return errno;
+    }
+    // A link cannot replace a file: the text takes a temporary name beside
+    // the earlier file for the moment of the rename.
+    for (int attempt = 1;; ++attempt) {
+        const std::filesystem::path temporary = TemporaryNameBeside(name);
+        if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (std::rename(temporary.c_str(), name.c_str()) == 0) {
+                return 0;
+            }
+            const int error = errno;
+            unlink(temporary.c_str());
+            return error;
+        }
+        if (errno != EEXIST || attempt == TemporaryNameAttempts) {
+            return errno;
+        }
+    }
+}
+#endif
 
 // Raises the error an existing file gives when opened for writing, changing
 // nothing in it.
@@ -144,7 +201,12 @@ TextFile TextFile::CreateReplacing(const std::filesystem::path& name) {
         CheckWritable(name);
     }
     TextFile file;
-    file.file_ = CreateTemporaryBeside(name, file.temporaryName_);
+#if defined(__linux__) && defined(O_TMPFILE)
+    file.file_ = CreateUnnamedBeside(name);
+#endif
+    if (file.file_ == nullptr) {
+        file.file_ = CreateTemporaryBeside(name, file.temporaryName_);
+    }
     file.name_ = name;
     file.writing_ = true;
     return file;
@@ -208,6 +270,27 @@ void TextFile::Close() {
     if (std::fflush(file_) != 0 || SyncToDisk(file_) != 0) {
         Fail(InOutErrorCode(errno, name_, true));
     }
+#if defined(__linux__) && defined(O_TMPFILE)
+    if (temporaryName_.empty()) {
+        // The file has no name yet: a second descriptor keeps it while the
+        // first is closed, and names it once the close has succeeded.
+        const int descriptor = dup(fileno(file_));
+        if (descriptor < 0) {
+            Fail(InOutErrorCode(errno, name_, true));
+        }
+        if (std::fclose(std::exchange(file_, nullptr)) != 0) {
+            const int error = errno;
+            close(descriptor);
+            Fail(InOutErrorCode(error, name_, true));
+        }
+        const int error = LinkIntoPlace(descriptor, name_);
+        close(descriptor);
+        if (error != 0) {
+            Fail(InOutErrorCode(error, name_, true));
+        }
+        return;
+    }
+#endif
     if (std::fclose(std::exchange(file_, nullptr)) != 0) {
         Fail(InOutErrorCode(errno, name_, true));
     }

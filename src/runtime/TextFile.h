@@ -29,8 +29,11 @@ public:
 
     // Opens a file for writing that replaces any file of that name. The text is
     // written beside it and takes the name only when Close succeeds, so a write
-    // that fails leaves an earlier file of that name as it was. Raises at once
-    // when the name cannot be created.
+    // that fails leaves an earlier file of that name as it was. On Linux the
+    // text has no name at all until then, so not even a program killed in the
+    // middle of writing leaves a partial file behind; elsewhere, and on file
+    // systems without unnamed files, it is written under a hidden temporary
+    // name. Raises at once when the name cannot be created.
     static TextFile CreateReplacing(const std::filesystem::path& name);
 
     // Reads one line: LF ends it, CR is dropped wherever it stands, at most

@@ -1,0 +1,215 @@
+// Saving a test when the file system refuses or gives way: a folder that does
+// not exist, a folder that may not be written, a disk that fills up in the
+// middle of the write, and the program killed in the middle of saving. In
+// every case the earlier file of that name is left as it was and no partial
+// or temporary file is left beside it.
+
+#include "FileAccess.h"
+#include "runtime/Exceptions.h"
+#include "runtime/TemporaryFolder.h"
+#include "storage/TestFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+const std::string EarlierTest = "1\r\n2\r\nQ\r\nA\r\nB\r\n2\r\n";
+
+// 255 questions with four answers, every field 255 bytes: about 390 kB.
+std::unique_ptr<QuestionBank> BigBank() {
+    auto bank = std::make_unique<QuestionBank>();
+    const Column columns[] = {Column::Question, Column::Answer1, Column::Answer2, Column::Answer3,
+                              Column::Answer4};
+    for (std::int32_t slot = 1; slot <= QuestionBank::SlotCount; ++slot) {
+        for (const Column column : columns) {
+            bank->Store(column, slot, std::string(255, static_cast<char>('a' + slot % 26)));
+        }
+        bank->Store(Column::Correct, slot, "3");
+    }
+    return bank;
+}
+
+void SaveBigTest(const std::filesystem::path& name) {
+    const auto bank = BigBank();
+    TextFile file = CreateTestFile(name);
+    WriteTestFile(file, QuestionBank::SlotCount, 4, *bank);
+}
+
+// The error code of the failure that `save` raises, 0 if none.
+template <typename Save> int FailureCode(const Save& save) {
+    try {
+        save();
+    } catch (const EInOutError& error) {
+        return error.ErrorCode;
+    }
+    return 0;
+}
+
+TEST(SaveFailures, FolderThatDoesNotExistIsRefusedAndCreatesNothing) {
+    TemporaryFolder folder;
+    folder.Write("quiz.zet", EarlierTest);
+    const int code = FailureCode([&] { SaveBigTest(folder / "missing" / "quiz.zet"); });
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(InOutErrorMessage(code), "Invalid filename");
+    EXPECT_EQ(folder.Names(), Names{"quiz.zet"});
+    EXPECT_EQ(folder.Read("quiz.zet"), EarlierTest);
+}
+
+TEST(SaveFailures, FolderWithoutWritePermissionKeepsTheEarlierFile) {
+    TemporaryFolder parent;
+    const std::filesystem::path locked = parent / "locked";
+    std::filesystem::create_directory(locked);
+    parent.Write("locked/quiz.zet", EarlierTest);
+    // The file itself may be written; only the folder is closed.
+    std::filesystem::permissions(locked / "quiz.zet", std::filesystem::perms::all);
+    std::filesystem::permissions(
+        locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                    std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    int code = 0;
+    {
+        OrdinaryUserFileAccess ordinaryUser;
+        if (!CreatingIsRefused(locked)) {
+            GTEST_SKIP() << "the file system lets this user write into a read-only folder";
+        }
+        code = FailureCode([&] { SaveBigTest(locked / "quiz.zet"); });
+    }
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(InOutErrorMessage(code), "File access denied");
+    EXPECT_EQ(parent.Read("locked/quiz.zet"), EarlierTest);
+    Names names;
+    for (const auto& entry : std::filesystem::directory_iterator(locked)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, Names{"quiz.zet"});
+}
+
+class SmallDiskTest : public testing::Test {
+protected:
+    void SetUp() override {
+        disk_ = std::make_unique<SmallDisk>(folder_ / "disk", 64 * 1024);
+        if (!disk_->Mounted()) {
+            GTEST_SKIP() << "no small disk can be mounted here (" << disk_->Error()
+                         << "); mounting needs root";
+        }
+    }
+
+    void TearDown() override { disk_.reset(); }
+
+    Names DiskNames() const {
+        Names names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_ / "disk")) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    TemporaryFolder folder_;
+    std::unique_ptr<SmallDisk> disk_;
+};
+
+TEST_F(SmallDiskTest, DiskThatFillsUpMidWriteKeepsTheEarlierFile) {
+    folder_.Write("disk/quiz.zet", EarlierTest);
+    const int code = FailureCode([&] { SaveBigTest(folder_ / "disk" / "quiz.zet"); });
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(InOutErrorMessage(code), "Disk full");
+    EXPECT_EQ(folder_.Read("disk/quiz.zet"), EarlierTest);
+    EXPECT_EQ(DiskNames(), Names{"quiz.zet"});
+
+    // The failed write took its space and its file with it: a test that fits
+    // is saved under the same name.
+    QuestionBank small;
+    small.Store(Column::Question, 1, "New");
+    small.Store(Column::Correct, 1, "1");
+    TextFile file = CreateTestFile(folder_ / "disk" / "quiz.zet");
+    WriteTestFile(file, 1, 2, small);
+    EXPECT_EQ(folder_.Read("disk/quiz.zet"), "1\r\n2\r\nNew\r\n\r\n\r\n1\r\n");
+    EXPECT_EQ(DiskNames(), Names{"quiz.zet"});
+}
+
+TEST_F(SmallDiskTest, DiskFullForANewNameLeavesNoFile) {
+    const int code = FailureCode([&] { SaveBigTest(folder_ / "disk" / "new.zet"); });
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(DiskNames(), Names{});
+}
+
+// The pipe on which a saving child says that it is in the middle of writing.
+int ReadyPipe = -1;
+
+// Runs in the child when its file reaches the size limit: the write has gone
+// part of the way. It tells the parent and waits to be killed.
+void StopMidWrite(int) {
+    const char ready = 'k';
+    [[maybe_unused]] const auto written = write(ReadyPipe, &ready, 1);
+    for (;;) {
+        pause();
+    }
+}
+
+// Forks a child that saves the big test as `name` and is killed with SIGKILL
+// once the file it writes has grown to 64 kB, about a sixth of the test.
+void KillMidSave(const std::filesystem::path& name) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        ReadyPipe = ready[1];
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, StopMidWrite);
+        try {
+            SaveBigTest(name);
+        } catch (...) {
+        }
+        // The save ended without reaching the limit: no kill happens.
+        _exit(3);
+    }
+    close(ready[1]);
+    pollfd wait{ready[0], POLLIN, 0};
+    const bool midWrite = poll(&wait, 1, 30000) == 1 && (wait.revents & POLLIN) != 0;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    EXPECT_TRUE(midWrite) << "the child did not reach the middle of its write";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST(SaveFailures, KilledMidSaveKeepsTheEarlierFileAndLeavesNoPartialFile) {
+    TemporaryFolder folder;
+    folder.Write("quiz.zet", EarlierTest);
+    KillMidSave(folder / "quiz.zet");
+    EXPECT_EQ(folder.Read("quiz.zet"), EarlierTest);
+    EXPECT_EQ(folder.Names(), Names{"quiz.zet"});
+}
+
+TEST(SaveFailures, KilledMidSaveOfANewNameLeavesNoFile) {
+    TemporaryFolder folder;
+    KillMidSave(folder / "new.zet");
+    EXPECT_EQ(folder.Names(), Names{});
+}
+
+TEST(SaveFailures, SaveAfterAKilledSaveReplacesTheEarlierFile) {
+    TemporaryFolder folder;
+    folder.Write("quiz.zet", EarlierTest);
+    KillMidSave(folder / "quiz.zet");
+    SaveBigTest(folder / "quiz.zet");
+    EXPECT_EQ(std::filesystem::file_size(folder / "quiz.zet"),
+              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(folder.Names(), Names{"quiz.zet"});
+}
+
+} // namespace
