@@ -1,0 +1,154 @@
+// Save failures through the real save window: the name typed into its field
+// and "Cохранить" pressed with the mouse. For each failure: the message of the
+// error box, which windows are left shown, the earlier file of that name
+// intact and nothing else left in its folder.
+
+#include "FileAccess.h"
+#include "editor/Unit1.h"
+#include "platform/Ansi.h"
+#include "runner/Unit3.h"
+#include "runtime/TemporaryFolder.h"
+#include "save/Unit2.h"
+#include "support/GuiTest.h"
+
+#include <QMenuBar>
+#include <QTest>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+const std::string EarlierTest = "1\r\n2\r\nQ\r\nA\r\nB\r\n2\r\n";
+
+Names NamesIn(const std::filesystem::path& folder) {
+    Names names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Windows {
+    bool Editor;
+    bool Save;
+    bool Runner;
+    friend bool operator==(const Windows&, const Windows&) = default;
+};
+
+void PrintTo(const Windows& windows, std::ostream* out) {
+    *out << "editor " << (windows.Editor ? "shown" : "hidden") << ", save window "
+         << (windows.Save ? "shown" : "hidden") << ", runner "
+         << (windows.Runner ? "shown" : "hidden");
+}
+
+Windows Shown() {
+    return {Form1->isVisible(), Form2->isVisible(), Form3->isVisible()};
+}
+
+class SaveWindowFailures : public ZetTest {
+protected:
+    // The editor shown from the runner, holding a finished test of `count`
+    // questions with four answers of 255 bytes each, and its final "OK"
+    // pressed: the save window is open beside it.
+    void OpenSaveWindow(int count) {
+        ChooseMenu(Form3->Menu(), QStringLiteral("Файл"), QStringLiteral("Создать тест"));
+        ASSERT_TRUE(WaitUntil([] { return Form1->isVisible(); }));
+        Form1->DraftQuestionCount = count;
+        Form1->DraftVariantCount = 4;
+        const Column texts[] = {Column::Question, Column::Answer1, Column::Answer2, Column::Answer3,
+                                Column::Answer4};
+        for (int slot = 1; slot <= count; ++slot) {
+            for (const Column column : texts)
+                Form1->DraftBank.Store(column, slot,
+                                       std::string(255, static_cast<char>('a' + slot % 26)));
+            Form1->DraftBank.Store(Column::Correct, slot, "1");
+        }
+        Form1->Button4Click();
+        ASSERT_TRUE(WaitUntil([] { return Form2->isVisible(); }));
+    }
+
+    // Types the name (without ".zet") into the empty field, presses
+    // "Cохранить" and returns the error box that follows, if one does.
+    static std::shared_ptr<ModalRecord> Save(const std::filesystem::path& name) {
+        Form2->Edit1->clear();
+        QTest::mouseClick(Form2->Edit1, Qt::LeftButton, Qt::NoModifier,
+                          Form2->Edit1->rect().center());
+        TypeText(Form2->Edit1, QString::fromStdString(name.string()));
+        auto errorBox = ExpectMessageBox();
+        Click(Form2->Button1);
+        QTest::qWait(30);
+        return errorBox;
+    }
+
+    static void ExpectError(const std::shared_ptr<ModalRecord>& box, const QString& text) {
+        ASSERT_TRUE(WaitUntil([box] { return box->Seen; }));
+        EXPECT_EQ(box->Text, text);
+        EXPECT_EQ(box->Title, QStringLiteral("Zet"));
+        EXPECT_EQ(box->Icon, QMessageBox::Critical);
+    }
+
+    TemporaryFolder folder_;
+};
+
+TEST_F(SaveWindowFailures, FolderThatDoesNotExistFailsAtOnceAndChangesNothing) {
+    folder_.Write("quiz.zet", EarlierTest);
+    OpenSaveWindow(2);
+    const std::filesystem::path name = folder_ / "missing" / "quiz";
+    ExpectError(Save(name), QStringLiteral("Invalid filename."));
+    EXPECT_EQ(Shown(), (Windows{true, true, false}));
+    EXPECT_EQ(Form2->Edit1->text(), QString::fromStdString(name.string()));
+    EXPECT_EQ(folder_.Names(), Names{"quiz.zet"});
+    EXPECT_EQ(folder_.Read("quiz.zet"), EarlierTest);
+}
+
+TEST_F(SaveWindowFailures, FolderWithoutWritePermissionFailsAtOnceAndKeepsTheEarlierFile) {
+    const std::filesystem::path locked = folder_ / "locked";
+    std::filesystem::create_directory(locked);
+    folder_.Write("locked/quiz.zet", EarlierTest);
+    std::filesystem::permissions(locked / "quiz.zet", std::filesystem::perms::all);
+    std::filesystem::permissions(
+        locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                    std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    OpenSaveWindow(2);
+    {
+        OrdinaryUserFileAccess ordinaryUser;
+        if (!CreatingIsRefused(locked))
+            GTEST_SKIP() << "the file system lets this user write into a read-only folder";
+        ExpectError(Save(locked / "quiz"), QStringLiteral("File access denied."));
+    }
+    EXPECT_EQ(Shown(), (Windows{true, true, false}));
+    EXPECT_EQ(folder_.Read("locked/quiz.zet"), EarlierTest);
+    EXPECT_EQ(NamesIn(locked), Names{"quiz.zet"});
+}
+
+TEST_F(SaveWindowFailures, DiskThatFillsUpKeepsTheEarlierFileAndTheSaveWindowOpen) {
+    SmallDisk disk(folder_ / "disk", 64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no small disk can be mounted here (" << disk.Error()
+                     << "); mounting needs root";
+    folder_.Write("disk/quiz.zet", EarlierTest);
+    OpenSaveWindow(255);
+    ExpectError(Save(folder_ / "disk" / "quiz"), QStringLiteral("Disk full."));
+    // The editor was hidden and the runner shown before the write failed.
+    EXPECT_EQ(Shown(), (Windows{false, true, true}));
+    EXPECT_EQ(folder_.Read("disk/quiz.zet"), EarlierTest);
+    EXPECT_EQ(NamesIn(folder_ / "disk"), Names{"quiz.zet"});
+
+    // The failed file is closed and gone: a test that fits is saved under the
+    // same name from the window that stayed open.
+    Form1->DraftQuestionCount = 1;
+    auto errorBox = Save(folder_ / "disk" / "quiz");
+    EXPECT_FALSE(errorBox->Seen) << errorBox->Text.toStdString();
+    EXPECT_EQ(Shown(), (Windows{false, false, true}));
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "disk" / "quiz.zet"),
+              std::uintmax_t{3 + 3 + 5 * 257 + 3});
+    EXPECT_EQ(NamesIn(folder_ / "disk"), Names{"quiz.zet"});
+}
+
+} // namespace
