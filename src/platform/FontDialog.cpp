@@ -109,6 +109,8 @@ FontChooser::FontChooser(const TFont& start)
     sizes_->setEditable(true);
     sizes_->setInsertPolicy(QComboBox::NoInsert);
     sizes_->setValidator(new QIntValidator(1, LargestSize, sizes_));
+    // A typed size stays as typed: "2" is not completed to "20".
+    sizes_->setCompleter(nullptr);
     for (int size : TypicalSizes)
         sizes_->addItem(QString::number(size));
 
