@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include "Accessibility.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -20,6 +22,7 @@ TLabel::TLabel(QWidget* parent, int left, int top, const QString& caption, const
 void TLabel::SetCaption(const QString& caption) {
     setText(caption);
     adjustSize();
+    Invoke(OnCaptionChange);
 }
 
 void TLabel::SetFont(const TFont& font) {
@@ -80,6 +83,7 @@ TPanel::TPanel(QWidget* parent, int left, int top, int width, int height, TColor
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ToQColor(color));
     setPalette(colours);
+    ShowAsBackground(this);
 }
 
 TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, const TFont& font)

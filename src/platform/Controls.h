@@ -32,6 +32,9 @@ public:
     void SetCaption(const QString& caption);
     void SetFont(const TFont& font);
 
+    // Runs after every change of the caption.
+    TNotifyEvent OnCaptionChange;
+
 protected:
     void changeEvent(QEvent* event) override;
 };
@@ -67,7 +70,7 @@ public:
 };
 
 // A panel with a raised one-pixel bevel and a colour of its own: a coloured
-// background under the controls placed over it.
+// background under the controls placed over it, which screen readers pass over.
 class TPanel : public QFrame {
 public:
     TPanel(QWidget* parent, int left, int top, int width, int height, TColor color);
