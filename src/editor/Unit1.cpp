@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "colour/Unit4.h"
+#include "platform/Accessibility.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "runner/Unit3.h"
@@ -102,6 +103,19 @@ void TForm1::CreateControls() {
     Button3->setEnabled(false);
     SetTabOrder({Edit1, Button1, ComboBox1, Button2, Edit2, Edit3, Edit4, Edit5, Edit6,
                  RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button3, Button4});
+    // Names for screen readers: the fields and radio buttons show no caption
+    // of their own.
+    NameAfter(Edit1, Label1);
+    NameAfter(ComboBox1, Label1);
+    SetAccessibleName(Edit2, QStringLiteral("Вопрос"));
+    SetAccessibleName(Edit3, QStringLiteral("Ответ A"));
+    SetAccessibleName(Edit4, QStringLiteral("Ответ B"));
+    SetAccessibleName(Edit5, QStringLiteral("Ответ C"));
+    SetAccessibleName(Edit6, QStringLiteral("Ответ D"));
+    SetAccessibleName(RadioButton1, QStringLiteral("Правильный ответ A"));
+    SetAccessibleName(RadioButton2, QStringLiteral("Правильный ответ B"));
+    SetAccessibleName(RadioButton3, QStringLiteral("Правильный ответ C"));
+    SetAccessibleName(RadioButton4, QStringLiteral("Правильный ответ D"));
 
     Edit1->OnChange = [this] { Edit1Change(); };
     Button1->OnClick = [this] { Button1Click(); };

@@ -3,6 +3,7 @@
 #include "about/Unit5.h"
 #include "colour/Unit4.h"
 #include "editor/Unit1.h"
+#include "platform/Accessibility.h"
 #include "platform/Ansi.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
@@ -83,6 +84,13 @@ void TForm3::CreateControls() {
     Button1->setEnabled(false);
     SetTabOrder(
         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button1, Button2, Button5, Memo1});
+    // The radio buttons have no caption: screen readers name each one by the
+    // answer beside it.
+    NameAfter(RadioButton1, Label4);
+    NameAfter(RadioButton2, Label5);
+    NameAfter(RadioButton3, Label6);
+    NameAfter(RadioButton4, Label7);
+    SetAccessibleName(Memo1, QStringLiteral("Вопрос"));
 
     RadioButton1->OnClick = [this] { RadioButton1Click(); };
     RadioButton2->OnClick = [this] { RadioButton2Click(); };
