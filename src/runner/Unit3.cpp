@@ -91,6 +91,7 @@ void TForm3::CreateControls() {
     NameAfter(RadioButton3, Label6);
     NameAfter(RadioButton4, Label7);
     SetAccessibleName(Memo1, QStringLiteral("Вопрос"));
+    SetAccessibleName(Image1, QStringLiteral("ZET"));
 
     RadioButton1->OnClick = [this] { RadioButton1Click(); };
     RadioButton2->OnClick = [this] { RadioButton2Click(); };

@@ -1,0 +1,266 @@
+#include "runner/RunnerFixture.h"
+
+#include "about/Unit5.h"
+#include "colour/Unit4.h"
+#include "editor/Unit1.h"
+#include "runner/Unit3.h"
+#include "save/Unit2.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+// Where keys go: the open menu, else the control with the focus, else the
+// active window.
+QWidget* KeyTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return QApplication::activeWindow();
+}
+
+void Press(Qt::Key key) {
+    QWidget* target = KeyTarget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key);
+    QTest::qWait(10);
+}
+
+void Type(const QString& text) {
+    QWidget* target = KeyTarget();
+    ASSERT_NE(target, nullptr);
+    TypeText(target, text);
+}
+
+QString ActiveMenuText(QMenuBar* menuBar) {
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        return popup->activeAction() ? popup->activeAction()->text() : QString();
+    return menuBar->activeAction() ? menuBar->activeAction()->text() : QString();
+}
+
+// Waits until the form is the active window, the one that takes the keys.
+bool WaitActive(QWidget* form) {
+    return WaitUntil([form] { return QApplication::activeWindow() == form; });
+}
+
+// The open dialog has no parent window to hand the activation back to; the
+// window manager gives it to the runner again, as this does.
+void ReturnFromDialog() {
+    ASSERT_TRUE(WaitUntil([] { return !QApplication::activeModalWidget(); }));
+    Form3->activateWindow();
+    ASSERT_TRUE(WaitActive(Form3));
+}
+
+// Opens the menu bar with Alt and walks with the arrow keys to item `item`
+// of top menu `menu` (both counted from 0).
+void WalkMenu(TForm* form, int menu, int item) {
+    ASSERT_TRUE(WaitActive(form));
+    Press(Qt::Key_Alt);
+    ASSERT_TRUE(form->Menu()->hasFocus()) << "Alt does not open the menu bar";
+    for (int step = 0; step < menu; ++step)
+        Press(Qt::Key_Right);
+    Press(Qt::Key_Down);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "Down does not open the menu";
+    for (int step = 0; step < item; ++step)
+        Press(Qt::Key_Down);
+}
+
+// The command the keyboard has reached in an open menu.
+void ChooseByKeyboard(TForm* form, int menu, int item, const QString& command) {
+    WalkMenu(form, menu, item);
+    ASSERT_EQ(ActiveMenuText(form->Menu()), command);
+    Press(Qt::Key_Return);
+}
+
+QWidget* Focus() {
+    return QApplication::focusWidget();
+}
+
+// Moves the focus with Tab until `control` has it, at most `steps` times.
+bool TabTo(QWidget* control, int steps = 20) {
+    for (int step = 0; step < steps && Focus() != control; ++step)
+        Press(Qt::Key_Tab);
+    return Focus() == control;
+}
+
+// Tab enters a group of radio buttons once, at the button that had the focus
+// last; the arrow keys move within the group.
+bool TabIntoGroup(std::initializer_list<QWidget*> group, int steps = 20) {
+    const auto inGroup = [group] {
+        return std::find(group.begin(), group.end(), Focus()) != group.end();
+    };
+    for (int step = 0; step < steps && !inGroup(); ++step)
+        Press(Qt::Key_Tab);
+    return inGroup();
+}
+
+// Moves the focus within a group of radio buttons with Down until it is on
+// `radioButton`; the tick moves along only from a ticked button.
+bool ArrowTo(QWidget* radioButton) {
+    for (int step = 0; step < 4 && Focus() != radioButton; ++step)
+        Press(Qt::Key_Down);
+    return Focus() == radioButton;
+}
+
+class KeyboardTest : public RunnerTest {};
+
+TEST_F(KeyboardTest, AltAndTheArrowKeysReachEveryCommandOfTheRunnerMenu) {
+    const QList<QStringList> menus = {
+        {QStringLiteral("Открыть тест"), QStringLiteral("Создать тест"), QStringLiteral("Выход")},
+        {QStringLiteral("Шрифт"), QStringLiteral("Цвет")},
+        {QStringLiteral("Автор")}};
+    for (int menu = 0; menu < menus.size(); ++menu)
+        for (int item = 0; item < menus[menu].size(); ++item) {
+            WalkMenu(Form3, menu, item);
+            EXPECT_EQ(ActiveMenuText(Form3->Menu()), menus[menu][item]);
+            Press(Qt::Key_Escape);
+            Press(Qt::Key_Escape);
+            ASSERT_TRUE(WaitUntil([] { return !QApplication::activePopupWidget(); }));
+        }
+}
+
+TEST_F(KeyboardTest, ATestIsTakenWithTheKeyboardAlone) {
+    auto dialog = ExpectModal(
+        [path = WriteTestFile(QStringLiteral("keys.zet"), MakeTest(2, 3, 2))](QWidget* modal) {
+            auto* nameField = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nameField, nullptr);
+            ASSERT_TRUE(WaitUntil([nameField] { return nameField->hasFocus(); }));
+            Type(path);
+            Press(Qt::Key_Return);
+        },
+        "QFileDialog");
+    ChooseByKeyboard(Form3, 0, 0, QStringLiteral("Открыть тест"));
+    ASSERT_TRUE(WaitUntil([] { return Form3->Memo1->isVisible(); }));
+    ReturnFromDialog();
+
+    for (int question = 1; question <= 2; ++question) {
+        ASSERT_TRUE(TabIntoGroup({Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3}))
+            << "question " << question;
+        ASSERT_TRUE(ArrowTo(Form3->RadioButton2));
+        Press(Qt::Key_Space);
+        EXPECT_TRUE(Form3->RadioButton2->isChecked());
+        EXPECT_EQ(Form3->ChosenAnswer, 2);
+        ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }, 500));
+        ASSERT_TRUE(TabTo(Form3->Button1));
+        Press(Qt::Key_Space);
+    }
+    ASSERT_TRUE(Form3->Label9->isVisible());
+    EXPECT_EQ(Form3->Label9->text(), QStringLiteral("Ваша оценка: 5"));
+
+    ASSERT_TRUE(TabTo(Form3->Button2));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Form3->AskedCount, 1);
+    EXPECT_TRUE(Form3->Memo1->isVisible());
+}
+
+TEST_F(KeyboardTest, RadioButtonsTickWithSpaceAndTabFollowsTheWrittenOrder) {
+    OpenTest(WriteTestFile(QStringLiteral("four.zet"), MakeTest(2, 4, 1)));
+    ASSERT_TRUE(Form3->RadioButton4->isVisible());
+    ReturnFromDialog();
+    ASSERT_TRUE(TabTo(Form3->RadioButton1));
+    Press(Qt::Key_Space);
+    EXPECT_TRUE(Form3->RadioButton1->isChecked());
+    EXPECT_EQ(Form3->ChosenAnswer, 1);
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }, 500));
+
+    // From the ticked answer, Tab goes on to "----->" and then to the question.
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form3->Button1);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form3->Memo1);
+}
+
+TEST_F(KeyboardTest, SettingsAndAuthorWindowsWorkWithTheKeyboard) {
+    ChooseByKeyboard(Form3, 2, 0, QStringLiteral("Автор"));
+    ASSERT_TRUE(WaitUntil([] { return Form5->isVisible(); }));
+    ASSERT_TRUE(WaitActive(Form5));
+    EXPECT_EQ(Focus(), Form5->Button1);
+    Press(Qt::Key_Space);
+    EXPECT_FALSE(Form5->isVisible());
+
+    Form3->activateWindow();
+    ChooseByKeyboard(Form3, 1, 1, QStringLiteral("Цвет"));
+    ASSERT_TRUE(WaitUntil([] { return Form4->isVisible(); }));
+    ASSERT_TRUE(WaitActive(Form4));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form4->RadioButton1);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(ChosenColor, clRed);
+    Press(Qt::Key_Down);
+    EXPECT_TRUE(Form4->RadioButton2->isChecked());
+    EXPECT_EQ(ChosenColor, clBlue);
+    ASSERT_TRUE(TabTo(Form4->Button1));
+    Press(Qt::Key_Space);
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_EQ(Form3->Color(), clBlue);
+
+    Form3->activateWindow();
+    auto fontDialog = ExpectModal({}, "QDialog");
+    ChooseByKeyboard(Form3, 1, 0, QStringLiteral("Шрифт"));
+    EXPECT_TRUE(WaitUntil([fontDialog] { return fontDialog->Seen; }));
+}
+
+TEST_F(KeyboardTest, ATestIsBuiltAndSavedWithTheKeyboardAlone) {
+    QDir::setCurrent(folder_.path());
+    ChooseByKeyboard(Form3, 0, 1, QStringLiteral("Создать тест"));
+    ASSERT_TRUE(WaitUntil([] { return Form1->isVisible(); }));
+    ASSERT_TRUE(WaitActive(Form1));
+
+    ASSERT_TRUE(TabTo(Form1->Edit1));
+    Type(QStringLiteral("1"));
+    ASSERT_TRUE(TabTo(Form1->Button1));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(TabTo(Form1->ComboBox1));
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Form1->DraftVariantCount, 2);
+    ASSERT_TRUE(TabTo(Form1->Button2));
+    Press(Qt::Key_Space);
+
+    ASSERT_TRUE(TabTo(Form1->Edit2));
+    Type(QStringLiteral("Сколько?"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form1->Edit3);
+    Type(QStringLiteral("Один"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form1->Edit4);
+    Type(QStringLiteral("Два"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form1->RadioButton1);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Form1->DraftCorrect, 1);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Form1->DraftCorrect, 2);
+    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }, 500));
+    ASSERT_TRUE(TabTo(Form1->Button3));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(Form1->Button4->isVisible());
+    ASSERT_TRUE(TabTo(Form1->Button4));
+    Press(Qt::Key_Space);
+
+    ASSERT_TRUE(WaitUntil([] { return Form2->isVisible(); }));
+    ASSERT_TRUE(WaitActive(Form2));
+    ASSERT_TRUE(TabTo(Form2->Edit1));
+    Type(QStringLiteral("keys"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form2->Button1);
+    Press(Qt::Key_Space);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("keys.zet"))));
+
+    ASSERT_TRUE(WaitActive(Form3));
+    ChooseByKeyboard(Form3, 0, 1, QStringLiteral("Создать тест"));
+    ASSERT_TRUE(WaitActive(Form1));
+    ChooseByKeyboard(Form1, 0, 0, QStringLiteral("Выход"));
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(Form3->isVisible());
+}
+
+} // namespace
