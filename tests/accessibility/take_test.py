@@ -1,0 +1,193 @@
+"""Takes a test in the running program as a screen reader user does: through
+the accessibility tree only (AT-SPI), from the menu to the grade.
+
+Usage: take_test.py TEST_FILE. The program must be running on the same
+accessibility bus, with the runner on its start screen. The test file holds
+two questions with three answers; the correct answers are 1 and 3.
+"""
+
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TEST_FILE = sys.argv[1]
+
+# A command that opens a modal dialog is answered only once the dialog closes;
+# a short timeout lets the test go on meanwhile.
+pyatspi.setTimeout(800, 15000)
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(what, find, seconds=10.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            found = find()
+        except GLib.GError:
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    fail("no " + what)
+
+
+def descendants(root):
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        if node is None:
+            continue
+        yield node
+        try:
+            stack.extend(reversed([node.getChildAtIndex(i) for i in range(node.childCount)]))
+        except GLib.GError:
+            pass
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find(root, role, name=None, only_showing=True):
+    for node in descendants(root):
+        if node.getRoleName() != role:
+            continue
+        if name is not None and node.name != name:
+            continue
+        if only_showing and not showing(node):
+            continue
+        return node
+    return None
+
+
+def find_all(root, role):
+    return [node for node in descendants(root) if node.getRoleName() == role and showing(node)]
+
+
+def act(node, *names):
+    """Runs the node's action of one of the given names (or its first one)."""
+    action = node.queryAction()
+    index = 0
+    for i in range(action.nActions):
+        if action.getName(i) in names:
+            index = i
+            break
+    try:
+        action.doAction(index)
+    except GLib.GError:
+        # The command opened a modal window and is still running.
+        pass
+    # A button's press is an animated click; presses closer together are lost.
+    time.sleep(0.3)
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "zet":
+            return app
+    return None
+
+
+app = wait_for("program on the accessibility bus", application)
+runner = wait_for("runner window", lambda: find(app, "filler", "Тестер by ZET", False))
+
+# The panels are backgrounds: none of the program's parts is announced as a
+# frame or an empty group.
+frames = [node for node in descendants(runner) if node.getRoleName() in ("frame", "panel")]
+if frames:
+    fail("panels announced as %s" % [node.getRoleName() for node in frames])
+
+# "Файл" → "Открыть тест".
+file_menu = wait_for("menu Файл", lambda: find(runner, "menu item", "Файл", False))
+act(file_menu, "click", "press", "Press")
+open_item = wait_for("command Открыть тест", lambda: find(file_menu, "menu item", "Открыть тест", False))
+act(open_item, "click", "press", "Press")
+
+# The open dialog: type the file's path into its name field and open it.
+def open_dialog():
+    for window in app:
+        if window is not None and window.getRoleName() == "dialog" and showing(window):
+            return window
+    return None
+
+
+dialog = wait_for("open dialog", open_dialog)
+
+
+def name_field():
+    for node in find_all(dialog, "text"):
+        state = node.getState()
+        if node.name.startswith(("File name", "Имя файла")) or state.contains(pyatspi.STATE_FOCUSED):
+            if state.contains(pyatspi.STATE_EDITABLE):
+                return node
+    return None
+
+
+field = wait_for("file name field in the dialog", name_field)
+field.queryEditableText().setTextContents(TEST_FILE)
+open_button = wait_for("Open button", lambda: find(dialog, "push button", "Open") or find(dialog, "push button", "Открыть"))
+act(open_button, "Press", "press", "click")
+wait_for("dialog to close", lambda: open_dialog() is None)
+
+
+def label_starting(text):
+    def found():
+        for node in find_all(runner, "label"):
+            if node.name.startswith(text):
+                return node
+        return None
+    return found
+
+
+def read_label(text):
+    return wait_for("label '%s...'" % text, label_starting(text)).name
+
+
+header = [read_label("Количество вопросов: "), read_label("Количество вариантов ответа: ")]
+if header != ["Количество вопросов: 2", "Количество вариантов ответа: 3"]:
+    fail("header reads %s" % header)
+print("header:", " / ".join(header))
+
+
+def take_question(number, question, answers, tick):
+    wait_for("question %d" % number, lambda: read_label("ВОПРОС") == "ВОПРОС  %d" % number)
+    box = wait_for("question box", lambda: find(runner, "text", "Вопрос"))
+    text = box.queryText().getText(0, -1)
+    if text != question:
+        fail("question %d reads %r" % (number, text))
+    labels = sorted(node.name for node in find_all(runner, "label") if node.name in answers)
+    if labels != sorted(answers):
+        fail("answer labels of question %d: %s" % (number, labels))
+    buttons = [node.name for node in find_all(runner, "radio button")]
+    if buttons != answers:
+        fail("radio buttons of question %d are named %s" % (number, buttons))
+    print("question %d: %s %s" % (number, text, buttons))
+
+    answer = wait_for("answer '%s'" % tick, lambda: find(runner, "radio button", tick))
+    act(answer, "Press", "press", "click")
+    wait_for("tick on '%s'" % tick, lambda: answer.getState().contains(pyatspi.STATE_CHECKED))
+    forward = find(runner, "push button", "----->")
+    wait_for("'----->' enabled", lambda: forward.getState().contains(pyatspi.STATE_ENABLED))
+    act(forward, "Press", "press", "click")
+
+
+take_question(1, "Столица России?", ["Москва", "Киев", "Минск"], "Москва")
+take_question(2, "Сколько будет 2 + 2?", ["Три", "Пять", "Четыре"], "Пять")
+
+grade = read_label("Ваша оценка: ")
+right = read_label("Количество правильных ответов: ")
+if (grade, right) != ("Ваша оценка: 2,5", "Количество правильных ответов: 1"):
+    fail("results read %r, %r" % (grade, right))
+print("results:", right, "/", grade)
+
+# "Файл" → "Выход" ends the program.
+act(file_menu, "click", "press", "Press")
+act(wait_for("command Выход", lambda: find(file_menu, "menu item", "Выход", False)), "click", "press", "Press")
+print("PASS")
