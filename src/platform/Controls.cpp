@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
+#include <QPainter>
 
 TLabel::TLabel(QWidget* parent, int left, int top, const QString& caption, const TFont& font)
     : QLabel(caption, parent) {
@@ -126,9 +127,24 @@ TImage::TImage(QWidget* parent, int left, int top, int width, int height, const 
     : QLabel(parent), movie_(new QMovie(picture, {}, this)) {
     setGeometry(left, top, width, height);
     setScaledContents(true);
-    setMovie(movie_);
+    // An animation is decoded once and each frame scaled once: playing it
+    // again only paints the frames kept.
+    movie_->setCacheMode(QMovie::CacheAll);
+    connect(movie_, &QMovie::frameChanged, this, [this] { update(); });
     movie_->start();
     lower();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    const int frame = movie_->currentFrameNumber();
+    if (frame < 0)
+        return;
+    if (scaledFrames_.size() <= std::size_t(frame))
+        scaledFrames_.resize(std::size_t(frame) + 1);
+    QPixmap& scaled = scaledFrames_[std::size_t(frame)];
+    if (scaled.size() != size())
+        scaled = movie_->currentPixmap().scaled(size());
+    QPainter(this).drawPixmap(0, 0, scaled);
 }
 
 TTimer::TTimer(QObject* owner, int intervalMilliseconds) : QTimer(owner) {

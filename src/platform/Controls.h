@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <initializer_list>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -107,8 +108,13 @@ public:
 
     QMovie* Movie() const { return movie_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QMovie* movie_;
+    // Each frame of the picture as scaled to the control, by frame number.
+    std::vector<QPixmap> scaledFrames_;
 };
 
 // A timer that runs OnTimer at its interval from creation on.
