@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -187,8 +188,7 @@ void RemoveInput() {
 }
 
 void WriteInput(std::string_view bytes) {
-    static const bool removedAtExit = std::atexit(RemoveInput) == 0;
-    (void)removedAtExit;
+    [[maybe_unused]] static const int removedAtExit = std::atexit(RemoveInput);
     std::FILE* file = std::fopen(InputPath().c_str(), "wb");
     if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
         std::fclose(file) != 0) {
