@@ -31,6 +31,7 @@ namespace {
 
 constexpr std::int32_t QuestionCount = QuestionBank::SlotCount;
 constexpr std::int32_t VariantCount = 4;
+constexpr benchmark::IterationCount FlushCount = 300;
 
 // A text of 255 Cyrillic letters (Windows-1251) different for every field.
 std::string FieldText(std::int32_t slot, Column column) {
@@ -211,7 +212,9 @@ void Register(const char* place, const BenchFolder& folder) {
     add("WriteTestFile", WriteTest, "written.zet");
     add("PlainWrite", PlainWrite, "plain.zet");
     add("PlainWriteDurable", PlainWriteDurable, "durable.zet");
-    add("Fsync", Fsync, "flushed.zet")->UseManualTime();
+    // Timed by the flush alone, so the count is fixed: a flush to tmpfs takes
+    // so little that the default would write the file a million times.
+    add("Fsync", Fsync, "flushed.zet")->UseManualTime()->Iterations(FlushCount);
 }
 
 } // namespace
