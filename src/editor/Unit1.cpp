@@ -28,16 +28,6 @@ QString Number(std::int32_t value) {
     return FromAnsi(IntToStr(value));
 }
 
-void ShowAll(std::initializer_list<QWidget*> controls) {
-    for (QWidget* control : controls)
-        control->show();
-}
-
-void HideAll(std::initializer_list<QWidget*> controls) {
-    for (QWidget* control : controls)
-        control->hide();
-}
-
 } // namespace
 
 TForm1::TForm1()
@@ -94,10 +84,10 @@ void TForm1::CreateControls() {
     Timer1 = new TTimer(this, 10);
 
     // The question-count screen is the only one shown at first.
-    HideAll({Label2,       Label11,      Panel3,       Label7,       Label3,  Label4,
-             Label5,       Label6,       Panel2,       Label8,       Label9,  ComboBox1,
-             Button2,      Edit2,        Edit3,        Edit4,        Edit5,   Edit6,
-             RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button3, Button4});
+    HideControls({Label2,       Label11,      Panel3,       Label7,       Label3,  Label4,
+                  Label5,       Label6,       Panel2,       Label8,       Label9,  ComboBox1,
+                  Button2,      Edit2,        Edit3,        Edit4,        Edit5,   Edit6,
+                  RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button3, Button4});
     Button1->setEnabled(false);
     Button2->setEnabled(false);
     Button3->setEnabled(false);
@@ -175,26 +165,26 @@ void TForm1::ComboBox1Change() {
 }
 
 void TForm1::Button2Click() {
-    HideAll({Label1, ComboBox1, Button2});
-    ShowAll({Panel2, Panel3});
+    HideControls({Label1, ComboBox1, Button2});
+    ShowControls({Panel2, Panel3});
     Start();
 }
 
 void TForm1::Start() {
-    ShowAll({Label11, Label2, Edit2, Panel2, Panel3, Label8, Label7});
+    ShowControls({Label11, Label2, Edit2, Panel2, Panel3, Label8, Label7});
     Label9->SetCaption(QStringLiteral("Количество вопросов - ") + Number(DraftQuestionCount));
     Label10->SetCaption(QStringLiteral("Количество вариантов ответа - ") +
                         Number(DraftVariantCount));
     Label11->SetCaption(Number(DraftIndex));
-    ShowAll({Label9, Label10, Button3});
+    ShowControls({Label9, Label10, Button3});
     if (DraftVariantCount == 2)
-        ShowAll({Label3, Label4, Edit3, Edit4, RadioButton1, RadioButton2});
+        ShowControls({Label3, Label4, Edit3, Edit4, RadioButton1, RadioButton2});
     if (DraftVariantCount == 3)
-        ShowAll({Label3, Label4, Label5, Edit3, Edit4, Edit5, RadioButton1, RadioButton2,
-                 RadioButton3});
+        ShowControls({Label3, Label4, Label5, Edit3, Edit4, Edit5, RadioButton1, RadioButton2,
+                      RadioButton3});
     if (DraftVariantCount == 4)
-        ShowAll({Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5, Edit6, RadioButton1,
-                 RadioButton2, RadioButton3, RadioButton4});
+        ShowControls({Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5, Edit6, RadioButton1,
+                      RadioButton2, RadioButton3, RadioButton4});
 }
 
 void TForm1::RadioButton1Click() {
@@ -226,11 +216,11 @@ void TForm1::Button3Click() {
     DraftBank.Store(Column::Answer4, DraftIndex, ToAnsi(Edit6->text()));
     DraftBank.Store(Column::Correct, DraftIndex, IntToStr(DraftCorrect));
     if (DraftIndex == DraftQuestionCount) {
-        HideAll({Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5, Edit6, RadioButton1,
-                 RadioButton2, RadioButton3, RadioButton4});
+        HideControls({Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5, Edit6, RadioButton1,
+                      RadioButton2, RadioButton3, RadioButton4});
         Label2->SetCaption(QStringLiteral("Готово"));
         Button4->show();
-        HideAll({Edit2, Panel2, Panel3, Label8});
+        HideControls({Edit2, Panel2, Panel3, Label8});
         Label11->SetCaption(QStringLiteral("Все ") + Number(DraftIndex) +
                             QStringLiteral(" вопросов были созданы"));
         return;
@@ -250,17 +240,17 @@ void TForm1::Button4Click() {
 
 void TForm1::N2Click() {
     Edit1->show();
-    HideAll({Label9, Label10, Label11, Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5, Edit6,
-             RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button2, Edit2});
+    HideControls({Label9, Label10, Label11, Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5,
+                  Edit6, RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button2, Edit2});
     Button1->show();
-    HideAll({Panel2, Label8});
+    HideControls({Panel2, Label8});
     Label1->SetCaption(QStringLiteral("Введите количество вопросов"));
     Label2->hide();
     Label1->show();
-    HideAll({ComboBox1, Panel2, Panel3});
+    HideControls({ComboBox1, Panel2, Panel3});
     // A finished test leaves its "OK" over "----->" and "Готово" in place of
     // the question prompt; the next test starts without either.
-    HideAll({Button3, Button4});
+    HideControls({Button3, Button4});
     Label2->SetCaption(QStringLiteral("Введите вопрос:"));
     DraftVariantCount = 0;
     DraftQuestionCount = 0;

@@ -162,6 +162,16 @@ QMenu* AddMenu(QMenuBar* menuBar, const QString& caption) {
     return menuBar->addMenu(caption);
 }
 
+void ShowControls(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls)
+        control->show();
+}
+
+void HideControls(std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls)
+        control->hide();
+}
+
 void SetTabOrder(std::initializer_list<QWidget*> controls) {
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {

@@ -141,5 +141,9 @@ private:
 // A top-level menu of a menu bar, holding its commands.
 QMenu* AddMenu(QMenuBar* menuBar, const QString& caption);
 
+// Shows or hides each control, in the order given.
+void ShowControls(std::initializer_list<QWidget*> controls);
+void HideControls(std::initializer_list<QWidget*> controls);
+
 // Sets the Tab key's order among controls: each one follows the one before.
 void SetTabOrder(std::initializer_list<QWidget*> controls);

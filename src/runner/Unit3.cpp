@@ -183,8 +183,7 @@ void TForm3::ShowQuestion(std::initializer_list<QWidget*> controls,
                           std::initializer_list<TLabel*> answerLabels) {
     AskedCount = AskedCount + 1;
     Label8->SetCaption(QStringLiteral("ВОПРОС  ") + Number(AskedCount));
-    for (QWidget* control : controls)
-        control->show();
+    ShowControls(controls);
     Memo1->SetText(FromAnsi(TestBank.Read(Column::Question, AskedCount).Text()));
     const Column answers[] = {Column::Answer1, Column::Answer2, Column::Answer3, Column::Answer4};
     const Column* answer = answers;
@@ -222,10 +221,8 @@ void TForm3::Button1Click() {
         StartTest();
         return;
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             Memo1, Label4, Panel2, Label5, Label6, Label7, RadioButton1, RadioButton2,
-             RadioButton3, RadioButton4, Label8, Button1})
-        control->hide();
+    HideControls({Memo1, Label4, Panel2, Label5, Label6, Label7, RadioButton1, RadioButton2,
+                  RadioButton3, RadioButton4, Label8, Button1});
     Button2->show();
     const double grade = 5.0 * RightCount / Loaded.TestQuestionCount;
     Button5->show();
@@ -254,11 +251,9 @@ void TForm3::Button5Click() {
 }
 
 void TForm3::HideTestControls() {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             Panel1, Label1, Label2, Memo1, Label4, Panel2, Label5, Label6, Label7, Label10,
-             RadioButton1, RadioButton2, RadioButton3, RadioButton4, Label8, Button1, Button2,
-             Button5, Label9})
-        control->hide();
+    HideControls({Panel1, Label1, Label2, Memo1, Label4, Panel2, Label5, Label6, Label7, Label10,
+                  RadioButton1, RadioButton2, RadioButton3, RadioButton4, Label8, Button1, Button2,
+                  Button5, Label9});
 }
 
 void TForm3::N6Click() {
