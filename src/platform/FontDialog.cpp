@@ -69,6 +69,9 @@ public:
 
     TFont Chosen() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Select(const TFont& font);
     void UpdatePreview();
@@ -182,7 +185,6 @@ FontChooser::FontChooser(const TFont& start)
 void FontChooser::Select(const TFont& font) {
     const QList<QListWidgetItem*> face = faces_->findItems(font.Font.family(), Qt::MatchExactly);
     faces_->setCurrentItem(face.value(0));
-    faces_->scrollToItem(faces_->currentItem(), QAbstractItemView::PositionAtCenter);
 
     const bool bold = font.Font.bold();
     const bool italic = font.Font.italic();
@@ -203,6 +205,12 @@ void FontChooser::Select(const TFont& font) {
         colorIndex = colors_->count() - 1;
     }
     colors_->setCurrentIndex(colorIndex);
+}
+
+void FontChooser::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Only a laid-out list knows where the middle of its view is.
+    faces_->scrollToItem(faces_->currentItem(), QAbstractItemView::PositionAtCenter);
 }
 
 int FontChooser::ChosenSize() const {

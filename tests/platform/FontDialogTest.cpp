@@ -143,6 +143,9 @@ TEST_F(FontDialogTest, StartsFromItsFont) {
     Execute(dialog, [](DialogWidgets& widgets) {
         ASSERT_NE(widgets.Faces->currentItem(), nullptr);
         EXPECT_EQ(widgets.Faces->currentItem()->text(), QStringLiteral("Tahoma"));
+        const QRect chosenFace = widgets.Faces->visualItemRect(widgets.Faces->currentItem());
+        EXPECT_GE(chosenFace.top(), 0) << "the face chosen is in view";
+        EXPECT_LE(chosenFace.bottom(), widgets.Faces->viewport()->height());
         EXPECT_EQ(widgets.Styles->currentItem()->text(), QStringLiteral("Жирный"));
         EXPECT_EQ(widgets.Sizes->currentText(), QStringLiteral("16"));
         EXPECT_TRUE(widgets.Underline->isChecked());
