@@ -62,6 +62,30 @@ TEST_F(RunnerWindowTest, FirstShowingCentresTheWindowOnTheDesktop) {
                                    std::max(0, (desktop.height() - outer.height()) / 2)));
 }
 
+// The number of pixels in the image that are drawn in a colour close to `ink`.
+int InkPixels(const QImage& image, QColor ink) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) +
+                    std::abs(pixel.blue() - ink.blue()) <
+                200)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(RunnerWindowTest, QuestionTextIsDrawnInBoldBlue) {
+    const QString text = QStringLiteral("Какой ответ верный? Which answer is right?");
+    Form3->Memo1->SetText(text);
+    const int bold = InkPixels(Form3->Memo1->grab().toImage(), Qt::blue);
+    Form3->Memo1->SetFont(MsSansSerif(16, false, clBlue));
+    const int regular = InkPixels(Form3->Memo1->grab().toImage(), Qt::blue);
+    EXPECT_GT(regular, 100) << "the text is blue";
+    EXPECT_GT(bold, regular * 5 / 4) << "bold text covers clearly more pixels";
+}
+
 TEST_F(RunnerWindowTest, MenuBarHoldsEveryCommandInOrder) {
     QMenuBar* bar = Form3->Menu();
     EXPECT_EQ(Texts(bar->actions()), (QStringList{"Файл", "Настройки", "О программе"}));
