@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,6 +52,13 @@ QIcon Swatch(TColor color) {
     QPixmap pixmap(16, 12);
     pixmap.fill(ToQColor(color));
     return QIcon(pixmap);
+}
+
+// A caption above a field; it names the field for screen readers too.
+QLabel* Caption(const QString& text, QWidget* field) {
+    auto* caption = new QLabel(text);
+    caption->setBuddy(field);
+    return caption;
 }
 
 // The character height of a font in pixels, also when it was given in points.
@@ -143,7 +149,7 @@ FontChooser::FontChooser(const TFont& start)
     auto* effectsLayout = new QVBoxLayout(effects);
     effectsLayout->addWidget(underline_);
     effectsLayout->addWidget(strikeOut_);
-    effectsLayout->addWidget(new QLabel(QStringLiteral("Цвет:")));
+    effectsLayout->addWidget(Caption(QStringLiteral("Цвет:"), colors_));
     effectsLayout->addWidget(colors_);
     effectsLayout->addStretch();
 
@@ -152,9 +158,9 @@ FontChooser::FontChooser(const TFont& start)
     sampleLayout->addWidget(preview_);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Шрифт:")), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Начертание:")), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Размер:")), 0, 2);
+    grid->addWidget(Caption(QStringLiteral("Шрифт:"), faces_), 0, 0);
+    grid->addWidget(Caption(QStringLiteral("Начертание:"), styles_), 0, 1);
+    grid->addWidget(Caption(QStringLiteral("Размер:"), sizes_), 0, 2);
     grid->addWidget(faces_, 1, 0);
     grid->addWidget(styles_, 1, 1);
     grid->addWidget(sizes_, 1, 2, Qt::AlignTop);
