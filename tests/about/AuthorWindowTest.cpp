@@ -48,7 +48,10 @@ TEST_F(AuthorWindowTest, ShowsWhiteTextOnBlack) {
     EXPECT_EQ(Form5->Label1->text(), QStringLiteral("Автор программы ZET"));
     EXPECT_EQ(Form5->Label2->text(), QStringLiteral("Команда разработчиков ZET"));
     EXPECT_EQ(Form5->Label1->pos(), QPoint(64, 24));
-    EXPECT_EQ(Form5->Label2->pos(), QPoint(104, 72));
+    EXPECT_EQ(Form5->Label2->y(), 72);
+    EXPECT_TRUE(Form5->Client()->rect().contains(Form5->Label2->geometry()))
+        << "the authors' name is shown whole";
+    EXPECT_LE(std::abs(Form5->Label2->geometry().center().x() - Form5->Client()->width() / 2), 1);
     const QImage window = Form5->Client()->grab().toImage();
     EXPECT_EQ(window.pixelColor(4, 4), QColor(Qt::black));
     for (TLabel* label : {Form5->Label1, Form5->Label2}) {

@@ -1,9 +1,14 @@
 #include "support/GuiTest.h"
 
+#include "about/Unit5.h"
+#include "colour/Unit4.h"
+#include "editor/Unit1.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
+#include "runner/Unit3.h"
 #include "runtime/Exceptions.h"
+#include "save/Unit2.h"
 
 #include <QGuiApplication>
 #include <QScreen>
