@@ -4,9 +4,10 @@
 #     peak resident memory at that moment, of zet and of a bare Qt program
 #     showing one empty 809 x 385 window, run alternately, as medians and
 #     ratios; then the same runs timed step by step from inside;
-#   - idle: CPU time of zet, of the bare window and of the bare window with two
-#     timers of 100 ms and 10 ms that do nothing, over the same seconds, each on
-#     an X server of its own;
+#   - idle: CPU time of zet, of the bare window, of the bare window with two
+#     timers of 100 ms and 10 ms that do nothing, and of that window also
+#     playing the runner's animated picture, over the same seconds, each on an
+#     X server of its own;
 #   - one tick of each polling timer, and the events and repaints it causes;
 #   - reading and writing the largest test (255 questions, 4 answers, 255-byte
 #     texts) against a plain read and write of the same bytes, in memory (tmpfs)
@@ -110,6 +111,7 @@ for i in $(seq "$runs"); do
     done
 done
 kill "$startup_display"
+wait "$startup_display" 2>/dev/null || true
 declare -A map paint peak
 for name in zet bare; do
     map[$name]=$(cut -d' ' -f1 "$work/startup-$name" | median)
@@ -130,22 +132,23 @@ step_medians() {
 }
 
 echo "Measuring idle CPU over $idle_seconds s, each program on a display of its own" >&2
+idle_programs=(zet bare timers picture)
 declare -A program_pid server_pid
-for entry in zet:91 bare:92 timers:93; do
+declare -A command=([zet]="$zet" [bare]="$bare" [timers]="$timers"
+    [picture]="$timers $top/resources/picture.gif")
+for entry in zet:91 bare:92 timers:93 picture:90; do
     name=${entry%%:*}
     display=${entry##*:}
     start_xvfb "$display"
     server_pid[$name]=$xvfb_pid
-    program=$zet
-    [ "$name" = bare ] && program=$bare
-    [ "$name" = timers ] && program=$timers
-    DISPLAY=:$display "$program" >"$work/idle-$name.log" 2>&1 &
+    # shellcheck disable=SC2086 # the command is a program and its arguments
+    DISPLAY=:$display ${command[$name]} >"$work/idle-$name.log" 2>&1 &
     program_pid[$name]=$!
     started+=("$!")
 done
 sleep 5
 declare -A cpu0 server0 switches0
-for name in zet bare timers; do
+for name in "${idle_programs[@]}"; do
     cpu0[$name]=$(cpu_ns "${program_pid[$name]}")
     server0[$name]=$(cpu_ns "${server_pid[$name]}")
     switches0[$name]=$(switches "${program_pid[$name]}")
@@ -154,7 +157,7 @@ wall0=$(date +%s%N)
 sleep "$idle_seconds"
 wall1=$(date +%s%N)
 declare -A idle_cpu idle_server idle_wakeups idle_resident
-for name in zet bare timers; do
+for name in "${idle_programs[@]}"; do
     pid=${program_pid[$name]}
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "$name ended during the idle measurement:" >&2
@@ -210,6 +213,7 @@ bench_counter() {
 paint_ratio=$(ratio "${paint[zet]}" "${paint[bare]}")
 peak_ratio=$(ratio "${peak[zet]}" "${peak[bare]}")
 idle_ratio=$(ratio "${idle_cpu[zet]}" "${idle_cpu[timers]}")
+picture_ratio=$(ratio "${idle_cpu[zet]}" "${idle_cpu[picture]}")
 
 cat <<EOF
 
@@ -253,8 +257,10 @@ cat <<EOF
 | zet | ${idle_cpu[zet]} % | ${idle_wakeups[zet]} | ${idle_server[zet]} % | $(mib "${idle_resident[zet]}") |
 | bare window | ${idle_cpu[bare]} % | ${idle_wakeups[bare]} | ${idle_server[bare]} % | $(mib "${idle_resident[bare]}") |
 | bare window + 100 ms and 10 ms timers | ${idle_cpu[timers]} % | ${idle_wakeups[timers]} | ${idle_server[timers]} % | $(mib "${idle_resident[timers]}") |
+| bare window + timers + the animated picture | ${idle_cpu[picture]} % | ${idle_wakeups[picture]} | ${idle_server[picture]} % | $(mib "${idle_resident[picture]}") |
 
 zet / bare window with the timers: $idle_ratio (goal ≤ 1.2: $(goal "$idle_ratio" 1.2)).
+zet / bare window with the timers and the picture: $picture_ratio.
 zet at most 0.5 % of one core: $(goal "${idle_cpu[zet]}" 0.5).
 
 ## Polling ticks (medians)
