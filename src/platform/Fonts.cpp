@@ -7,21 +7,22 @@
 namespace {
 
 // Wine's Tahoma, the scalable successor of MS Sans Serif with the same metrics
-// and Cyrillic, is not in fontconfig's folders; it is added by file. Without
-// it the system sans-serif face is used.
-constexpr const char* WineFontFolder = "/usr/share/wine/fonts/";
-constexpr const char* StandInFamily = "Tahoma";
+// and Cyrillic, is not in fontconfig's folders; it is added by file. Its bold
+// face draws no bolder than the regular one, and Qt's emboldening of the
+// regular face loses the breve of "й" at small sizes, so bold text is set in
+// DejaVu Sans Bold. Without either the system sans-serif face is used.
+constexpr const char* WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
+constexpr const char* RegularFamily = "Tahoma";
+constexpr const char* BoldFamily = "DejaVu Sans";
 
 } // namespace
 
 void LoadFonts() {
-    // Only the regular face: Wine's bold Tahoma draws as thin as the regular
-    // one, while Qt's own emboldening of the regular face reads as bold.
-    QFontDatabase::addApplicationFont(QString::fromLatin1(WineFontFolder) + "tahoma.ttf");
+    QFontDatabase::addApplicationFont(QString::fromLatin1(WineTahoma));
 }
 
 TFont MsSansSerif(int characterHeight, bool bold, TColor color) {
-    QFont font(QString::fromLatin1(StandInFamily));
+    QFont font(QString::fromLatin1(bold ? BoldFamily : RegularFamily));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(characterHeight);
     font.setBold(bold);

@@ -142,7 +142,7 @@ TEST_F(FontDialogTest, StartsFromItsFont) {
     TFontDialog dialog(start);
     Execute(dialog, [](DialogWidgets& widgets) {
         ASSERT_NE(widgets.Faces->currentItem(), nullptr);
-        EXPECT_EQ(widgets.Faces->currentItem()->text(), QStringLiteral("Tahoma"));
+        EXPECT_EQ(widgets.Faces->currentItem()->text(), MsSansSerif(16, true).Font.family());
         const QRect chosenFace = widgets.Faces->visualItemRect(widgets.Faces->currentItem());
         EXPECT_GE(chosenFace.top(), 0) << "the face chosen is in view";
         EXPECT_LE(chosenFace.bottom(), widgets.Faces->viewport()->height());

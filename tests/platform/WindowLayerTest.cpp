@@ -11,6 +11,7 @@
 #include "save/Unit2.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
@@ -157,6 +158,33 @@ TEST_F(WindowLayerTest, LabelSizesItselfToItsTextAndFont) {
     const int wide = label->width();
     label->SetFont(MsSansSerif(30));
     EXPECT_GT(label->width(), wide);
+}
+
+// Dark pixels of a letter drawn in the font.
+int Ink(const TFont& font, const QString& letter) {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font.Font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, letter);
+    painter.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+TEST(FontTest, EveryFormFontDrawsTheMarksOfCyrillicLetters) {
+    for (const int height : {11, 13, 16, 19})
+        for (const bool bold : {false, true}) {
+            const TFont font = MsSansSerif(height, bold);
+            EXPECT_GT(Ink(font, QStringLiteral("й")), Ink(font, QStringLiteral("и")))
+                << height << (bold ? " bold" : "");
+            EXPECT_GT(Ink(font, QStringLiteral("ё")), Ink(font, QStringLiteral("е")))
+                << height << (bold ? " bold" : "");
+        }
 }
 
 TEST(AnsiTest, CyrillicTravelsBothWaysAndUnknownCharactersBecomeQuestionMarks) {
