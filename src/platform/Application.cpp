@@ -39,7 +39,6 @@ TApplication::TApplication(const QString& programPath)
     // Hiding the last visible window, as switching between the runner and the
     // editor does, must not end the program: only Terminate does.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(icon_);
 }
 
 TApplication::~TApplication() {

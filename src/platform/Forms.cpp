@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -67,6 +68,12 @@ void TForm::Show() {
     if (!shownBefore_) {
         shownBefore_ = true;
         PlaceForFirstShow();
+        // Qt puts the program's name into a title bar that would be empty; a
+        // blank native title keeps an empty caption empty.
+        if (windowTitle().isEmpty()) {
+            winId();
+            windowHandle()->setTitle(QStringLiteral(" "));
+        }
     }
     show();
     raise();

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -120,6 +121,18 @@ TEST_F(WindowLayerTest, ClosingHidesAnOrdinaryWindowAndEndsTheProgramForTheMainO
     Application().Terminate();
     EXPECT_TRUE(Application().Terminated());
     EXPECT_EQ(Application().Run(), 0) << "the loop does not start once the end was asked for";
+}
+
+TEST_F(WindowLayerTest, OnlyTheRunnerCarriesAnIconAndAnEmptyCaptionStaysEmpty) {
+    EXPECT_FALSE(Form3->windowIcon().isNull());
+    for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form2),
+                        static_cast<TForm*>(Form4), static_cast<TForm*>(Form5)})
+        EXPECT_TRUE(form->windowIcon().isNull()) << form->windowTitle().toStdString();
+
+    Form4->Show();
+    EXPECT_TRUE(Form4->windowTitle().isEmpty());
+    EXPECT_TRUE(Form4->windowHandle()->title().trimmed().isEmpty())
+        << "not the program's name in its place";
 }
 
 TEST_F(WindowLayerTest, WindowSystemCloseRequestOfASmallWindowOnlyHidesIt) {
