@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian package on this machine: cpack makes it from the build folder, its
+# The Debian package on this machine: CPack makes it from the build folder, its
 # dependencies are the ones dpkg-shlibdeps read from the shared libraries,
 # apt-get installs it, the installed /usr/bin/zet starts from an empty folder
 # under Xvfb and shows its window, writing no file, and purging the package
@@ -35,8 +35,12 @@ if dpkg-query -W -f='${Status}' zet 2>/dev/null | grep -q 'install ok installed'
     fail "a zet package is installed already; remove it first"
 fi
 
-# The package.
-cpack --config "$build/CPackConfig.cmake" -B "$xvfb_work/package" >/dev/null
+# The package, with the project's CPack settings, of the tree that
+# `cmake --install` makes from the build as it is: a plain `cpack` would first
+# rebuild whatever changed in the sources since.
+cmake --install "$build" --prefix "$xvfb_work/tree/usr" --strip >/dev/null
+cpack --config "$build/CPackConfig.cmake" -B "$xvfb_work/package" \
+    -D CPACK_INSTALL_CMAKE_PROJECTS= -D "CPACK_INSTALLED_DIRECTORIES=$xvfb_work/tree;." >/dev/null
 deb=$(ls "$xvfb_work"/package/zet_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
