@@ -153,7 +153,7 @@ Prediction Predict(std::string_view bytes) {
 }
 
 // A field read from the file: at most 255 bytes and no line end.
-template <typename Where> void CheckField(const std::string& text, const Where& where) {
+template <typename Where> void CheckField(std::string_view text, const Where& where) {
     if (text.size() > 255) {
         reference::Broken(where() + " holds " + std::to_string(text.size()) + " bytes");
     }
@@ -164,9 +164,10 @@ template <typename Where> void CheckField(const std::string& text, const Where& 
 
 // The description of a field is made only when it is needed.
 template <typename Where>
-void Compare(const std::string& actual, const std::string& expected, const Where& where) {
+void Compare(std::string_view actual, const std::string& expected, const Where& where) {
     if (actual != expected) {
-        reference::Broken(where() + " is \"" + actual + "\" instead of \"" + expected + "\"");
+        reference::Broken(where() + " is \"" + std::string(actual) + "\" instead of \"" + expected +
+                          "\"");
     }
 }
 
@@ -270,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const auto where = [&] {
                 return "column " + std::to_string(column) + " slot " + std::to_string(slot);
             };
-            const std::string& actual = bank.Read(static_cast<Column>(column), slot).Text();
+            const std::string_view actual = bank.Read(static_cast<Column>(column), slot).Text();
             if (expected[index] != &EarlierText(index)) {
                 CheckField(actual, where);
             }

@@ -1,24 +1,33 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
-#include <string>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
-// A text of 0 to 255 single-byte characters of the ANSI code page. Storing a
-// longer text keeps its first 255 characters without notice.
+// A text of 0 to 255 single-byte characters of the ANSI code page, held in
+// place with its length. Storing a longer text keeps its first 255 characters
+// without notice.
 class ShortText {
 public:
     static constexpr std::size_t MaxLength = 255;
 
     ShortText() = default;
-    ShortText(std::string_view text) : text_(text.substr(0, MaxLength)) {}
+    ShortText(std::string_view text) : length_(std::uint8_t(std::min(text.size(), MaxLength))) {
+        std::memcpy(bytes_.data(), text.data(), length_);
+    }
 
-    const std::string& Text() const { return text_; }
-    std::size_t Length() const { return text_.size(); }
-    bool IsEmpty() const { return text_.empty(); }
+    std::string_view Text() const { return {bytes_.data(), length_}; }
+    std::size_t Length() const { return length_; }
+    bool IsEmpty() const { return length_ == 0; }
 
-    friend bool operator==(const ShortText&, const ShortText&) = default;
+    friend bool operator==(const ShortText& left, const ShortText& right) {
+        return left.Text() == right.Text();
+    }
 
 private:
-    std::string text_;
+    std::uint8_t length_ = 0;
+    std::array<char, MaxLength> bytes_{};
 };

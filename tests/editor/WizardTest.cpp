@@ -12,7 +12,7 @@ namespace {
 using WizardTest = EditorTest;
 
 std::string Stored(Column column, int slot) {
-    return Form1->DraftBank.Read(column, slot).Text();
+    return std::string(Form1->DraftBank.Read(column, slot).Text());
 }
 
 QString Answer(int question, int answer) {

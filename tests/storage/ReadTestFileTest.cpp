@@ -54,7 +54,9 @@ protected:
         }
     }
 
-    std::string Field(Column column, std::int32_t slot) { return bank_.Read(column, slot).Text(); }
+    std::string Field(Column column, std::int32_t slot) {
+        return std::string(bank_.Read(column, slot).Text());
+    }
 
     TemporaryFolder folder_;
     LoadedTest test_;
