@@ -212,11 +212,11 @@ TextFile TextFile::CreateReplacing(const std::filesystem::path& name) {
     return file;
 }
 
-std::string TextFile::ReadLine() {
+std::string_view TextFile::ReadLine() {
     if (file_ == nullptr || writing_) {
         throw EInOutError(NotOpenForReadingCode);
     }
-    std::string line;
+    std::size_t length = 0;
     while (!atEnd_) {
         if (bufferStart_ == bufferEnd_ && !FillBuffer()) {
             atEnd_ = true;
@@ -225,24 +225,26 @@ std::string TextFile::ReadLine() {
         const char* start = buffer_.data() + bufferStart_;
         const std::size_t available = bufferEnd_ - bufferStart_;
         const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
-        const std::size_t length = lineFeed != nullptr ? lineFeed - start : available;
+        const std::size_t taken = lineFeed != nullptr ? lineFeed - start : available;
         // The text between two CRs is taken in one piece.
-        const char* const end = start + length;
-        for (const char* run = start; run < end && line.size() < MaxLineLength;) {
+        const char* const end = start + taken;
+        for (const char* run = start; run < end && length < MaxLineLength;) {
             const auto* carriageReturn = static_cast<const char*>(
                 std::memchr(run, '\r', static_cast<std::size_t>(end - run)));
             const char* const runEnd = carriageReturn != nullptr ? carriageReturn : end;
-            line.append(
-                run, std::min(static_cast<std::size_t>(runEnd - run), MaxLineLength - line.size()));
+            const std::size_t piece =
+                std::min(static_cast<std::size_t>(runEnd - run), MaxLineLength - length);
+            std::memcpy(line_.data() + length, run, piece);
+            length += piece;
             run = carriageReturn != nullptr ? carriageReturn + 1 : end;
         }
-        bufferStart_ += length;
+        bufferStart_ += taken;
         if (lineFeed != nullptr) {
             ++bufferStart_;
             break;
         }
     }
-    return line;
+    return {line_.data(), length};
 }
 
 void TextFile::WriteLine(std::string_view text) {

@@ -39,7 +39,8 @@ public:
     // Reads one line: LF ends it, CR is dropped wherever it stands, at most
     // MaxLineLength bytes are kept. At the end of the file the text read so far
     // is returned, and every read after that returns the empty text.
-    std::string ReadLine();
+    // The text stays valid until the next read.
+    std::string_view ReadLine();
 
     // Writes the text followed by CR LF.
     void WriteLine(std::string_view text);
@@ -66,6 +67,7 @@ private:
     // A file being read passes through this buffer only, so a long line never
     // has more than these few kilobytes of it in memory.
     std::array<char, 4096> buffer_{};
+    std::array<char, MaxLineLength> line_;
     std::size_t bufferStart_ = 0;
     std::size_t bufferEnd_ = 0;
 };

@@ -27,7 +27,7 @@ std::span<const Column> ColumnsInUse(std::int32_t variantCount) {
 }
 
 void QuestionBank::Store(Column column, std::int32_t slot, std::string_view text) {
-    slots_[Index(column, slot)] = ShortText(text);
+    slots_[Index(column, slot)].Assign(text);
 }
 
 const ShortText& QuestionBank::Read(Column column, std::int32_t slot) const {

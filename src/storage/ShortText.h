@@ -15,7 +15,10 @@ public:
     static constexpr std::size_t MaxLength = 255;
 
     ShortText() = default;
-    ShortText(std::string_view text) : length_(std::uint8_t(std::min(text.size(), MaxLength))) {
+    ShortText(std::string_view text) { Assign(text); }
+
+    void Assign(std::string_view text) {
+        length_ = std::uint8_t(std::min(text.size(), MaxLength));
         std::memcpy(bytes_.data(), text.data(), length_);
     }
 
@@ -29,5 +32,6 @@ public:
 
 private:
     std::uint8_t length_ = 0;
-    std::array<char, MaxLength> bytes_{};
+    // Only the first length_ bytes are ever read.
+    std::array<char, MaxLength> bytes_;
 };

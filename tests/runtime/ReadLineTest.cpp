@@ -17,7 +17,7 @@ protected:
         TextFile file = TextFile::OpenForReading(folder_ / "test.zet");
         std::vector<std::string> lines;
         for (int i = 0; i < count; ++i) {
-            lines.push_back(file.ReadLine());
+            lines.emplace_back(file.ReadLine());
         }
         file.Close();
         return lines;
