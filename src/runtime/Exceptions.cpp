@@ -1,7 +1,8 @@
 #include "Exceptions.h"
 
 EInOutError::EInOutError(int errorCode)
-    : Exception(InOutErrorMessage(errorCode)), ErrorCode(errorCode) {}
+    : Exception(InOutErrorMessage(errorCode)), ErrorCode(errorCode) {
+}
 
 std::string InOutErrorMessage(int errorCode) {
     switch (errorCode) {
