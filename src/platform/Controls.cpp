@@ -126,7 +126,6 @@ int TComboBox::ItemIndex() const {
 TImage::TImage(QWidget* parent, int left, int top, int width, int height, const QString& picture)
     : QLabel(parent), movie_(new QMovie(picture, {}, this)) {
     setGeometry(left, top, width, height);
-    setScaledContents(true);
     // An animation is decoded once and each frame scaled once: playing it
     // again only paints the frames kept.
     movie_->setCacheMode(QMovie::CacheAll);

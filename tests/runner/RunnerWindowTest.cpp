@@ -118,7 +118,15 @@ TEST_F(RunnerWindowTest, PictureIsAnimatedWithFourFramesOf100Milliseconds) {
         EXPECT_EQ(picture.nextImageDelay(), 100) << frame;
     }
     EXPECT_EQ(movie->currentPixmap().size(), QSize(472, 176));
-    EXPECT_TRUE(Form3->Image1->hasScaledContents());
+    // Stretched to the control: the lower part of the word in the picture
+    // lies below the picture's own height of 176.
+    const QImage shown = Form3->Image1->grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(417, 321));
+    int coloured = 0;
+    for (int y = 200; y < 240; ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            coloured += shown.pixelColor(x, y).saturation() > 100;
+    EXPECT_GT(coloured, 500);
 }
 
 TEST_F(RunnerWindowTest, ControlsStackAsTheyWereCreated) {
