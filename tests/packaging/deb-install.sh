@@ -69,7 +69,10 @@ window=$(xvfb_windows_of "$zet_pid") || fail "the installed program shows no win
 caption=$(xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
 [ "$caption" = "Тестер by ZET" ] || fail "caption is '$caption'"
 xprop -id "$window" WM_CLASS | grep -q '"zet"' || fail "WM_CLASS is $(xprop -id "$window" WM_CLASS)"
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (128 x 128)' || fail "the window carries no 128-pixel icon"
+icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+for size in 32 48 64 96 128; do
+    [[ "$icons" == *"Icon ($size x $size)"* ]] || fail "the window's icons are $icons"
+done
 wmctrl -i -c "$window"
 for _ in $(seq 50); do
     kill -0 "$zet_pid" 2>/dev/null || break
