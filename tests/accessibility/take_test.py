@@ -24,11 +24,12 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, find, seconds=10.0):
+def wait_for(what, probe, seconds=10.0):
+    """The first true result of probe() within the time, or the test fails."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         try:
-            found = find()
+            found = probe()
         except GLib.GError:
             found = None
         if found:
