@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "editor/Unit1.h"
+#include "platform/Accessibility.h"
 #include "platform/Ansi.h"
 #include "runner/Unit3.h"
 #include "storage/TestFile.h"
@@ -15,6 +16,9 @@ TForm2::TForm2()
     Edit1 = new TEdit(window, 72, 48, 121, 21);
     Button1 = new TButton(window, 96, 80, 75, 25, QStringLiteral("Cохранить"));
     SetTabOrder({Edit1, Button1});
+    // The field has no caption of its own: screen readers name it after the
+    // label above it.
+    NameAfter(Edit1, Label1);
 
     Button1->OnClick = [this] { Button1Click(); };
 }

@@ -186,6 +186,8 @@ TEST_F(OtherWindowsNamesTest, ButtonsAndChoicesAreNamedByTheirCaptions) {
                      QStringLiteral("Желтый"), QStringLiteral("Применить")}));
     EXPECT_EQ(AccessibleName(Form5->Button1), QStringLiteral("ОК"));
     EXPECT_EQ(AccessibleName(Form2->Button1), QStringLiteral("Cохранить"));
+    EXPECT_EQ(AccessibleName(Form2->Edit1), QStringLiteral("Введите имя файла:"))
+        << "the name field is named by its prompt";
 }
 
 } // namespace
