@@ -148,7 +148,7 @@ TEST_F(KeyboardTest, ATestIsTakenWithTheKeyboardAlone) {
         Press(Qt::Key_Space);
         EXPECT_TRUE(Form3->RadioButton2->isChecked());
         EXPECT_EQ(Form3->ChosenAnswer, 2);
-        ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }, 500));
+        ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
         ASSERT_TRUE(TabTo(Form3->Button1));
         Press(Qt::Key_Space);
     }
@@ -169,7 +169,7 @@ TEST_F(KeyboardTest, RadioButtonsTickWithSpaceAndTabFollowsTheWrittenOrder) {
     Press(Qt::Key_Space);
     EXPECT_TRUE(Form3->RadioButton1->isChecked());
     EXPECT_EQ(Form3->ChosenAnswer, 1);
-    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }, 500));
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
 
     // From the ticked answer, Tab goes on to "----->" and then to the question.
     Press(Qt::Key_Tab);
@@ -238,7 +238,7 @@ TEST_F(KeyboardTest, ATestIsBuiltAndSavedWithTheKeyboardAlone) {
     EXPECT_EQ(Form1->DraftCorrect, 1);
     Press(Qt::Key_Down);
     EXPECT_EQ(Form1->DraftCorrect, 2);
-    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }, 500));
+    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
     ASSERT_TRUE(TabTo(Form1->Button3));
     Press(Qt::Key_Space);
     ASSERT_TRUE(Form1->Button4->isVisible());

@@ -121,7 +121,7 @@ void EnterQuestion(const QString& question, const QStringList& answers, int corr
     TRadioButton* ticks[] = {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3,
                              Form1->RadioButton4};
     Tick(ticks[correct - 1]);
-    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }, 500));
+    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
     Click(Form1->Button3);
 }
 

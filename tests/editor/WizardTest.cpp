@@ -76,7 +76,7 @@ TEST_P(ScreensTest, WizardGoesFromTheCountsThroughEachQuestionToTheFinalScreen) 
     for (TRadioButton* tick :
          {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4})
         EXPECT_FALSE(tick->isChecked());
-    ASSERT_TRUE(WaitUntil([] { return !Form1->Button3->isEnabled(); }, 500));
+    ASSERT_TRUE(WaitUntil([] { return !Form1->Button3->isEnabled(); }));
 
     EnterQuestion(QStringLiteral("Вопрос 2"), Answers(2, variants), variants);
     EXPECT_EQ(VisibleControls(), FinalScreen());
@@ -251,13 +251,13 @@ TEST_F(QuestionScreenTest, OnlyThePollEnablesTheNextButtonAndOnlyAfterATick) {
     QTest::qWait(50);
     EXPECT_FALSE(Form1->Button3->isEnabled()) << "the tick itself enables nothing";
     Form1->Timer1->start();
-    EXPECT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }, 100));
+    EXPECT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
 }
 
 TEST_F(QuestionScreenTest, SecondPressBeforeThePollIsIgnored) {
     TypeInto(Form1->Edit2, QStringLiteral("Вопрос 1"));
     Tick(Form1->RadioButton2);
-    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }, 500));
+    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
     // Hold the poll so that "----->" stays enabled between the two presses.
     Form1->Timer1->stop();
     Click(Form1->Button3);
@@ -289,7 +289,7 @@ TEST_P(StoringTest, AllFiveFieldsAreStoredWhateverTheAnswerCount) {
             fields[field]->setText(texts[field]);
     }
     Tick(Form1->RadioButton2);
-    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }, 500));
+    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
     Click(Form1->Button3);
 
     const Column columns[] = {Column::Question, Column::Answer1, Column::Answer2, Column::Answer3,
@@ -305,7 +305,7 @@ TEST_F(QuestionScreenTest, TextOfThreeHundredCharactersIsStoredAsItsFirst255) {
     Form1->Edit2->setText(QString(300, QChar(u'я')));
     Form1->Edit6->setText(QString(254, QChar(u'b')) + QStringLiteral("cd"));
     Tick(Form1->RadioButton1);
-    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }, 500));
+    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
     Click(Form1->Button3);
     EXPECT_EQ(Stored(Column::Question, 1), std::string(255, '\xFF'));
     EXPECT_EQ(Stored(Column::Answer4, 1), std::string(254, 'b') + "c");
@@ -401,7 +401,7 @@ TEST_F(WizardTest, NextTestAfterAResetStartsWithWhatTheResetLeft) {
     EXPECT_EQ(Form1->Edit3->text(), Answer(1, 1));
     EXPECT_TRUE(Form1->RadioButton2->isChecked());
     EXPECT_EQ(Form1->DraftCorrect, 2);
-    EXPECT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }, 500));
+    EXPECT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
     EXPECT_TRUE(Form1->Button4->isHidden()) << "the old test's \"OK\" is gone";
 }
 

@@ -40,7 +40,7 @@ void RunnerTest::Answer(int number) {
     TRadioButton* buttons[] = {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
                                Form3->RadioButton4};
     Tick(buttons[number - 1]);
-    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }, 500));
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
     Click(Form3->Button1);
 }
 

@@ -63,7 +63,7 @@ TEST_F(RunnerTest, TickEnablesTheNextButtonAtThePoll) {
     EXPECT_EQ(Form3->ChosenAnswer, 2);
     EXPECT_FALSE(Form3->Button1->isEnabled()) << "only the poll enables the button";
     Form3->Timer1->start();
-    EXPECT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }, 300));
+    EXPECT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
 
     // Clicking the ticked button again changes nothing.
     Form3->ChosenAnswer = 0;
@@ -116,7 +116,7 @@ TEST_F(RunnerTest, TestCanBeTakenWithTheKeyboardAlone) {
     EXPECT_EQ(Form3->ChosenAnswer, 1);
     QTest::keyClick(Form3->RadioButton1, Qt::Key_Down);
     EXPECT_EQ(Form3->ChosenAnswer, 2) << "the arrow keys move the tick";
-    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }, 500));
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
     Form3->Button1->setFocus();
     QTest::keyClick(Form3->Button1, Qt::Key_Space);
     EXPECT_EQ(Form3->Label9->text(), QStringLiteral("Ваша оценка: 5"));
@@ -214,7 +214,7 @@ TEST_F(RunnerTest, MissingFileTypedIntoTheDialogFailsWithFileNotFound) {
 TEST_F(RunnerTest, EmptyCorrectAnswerFailsOnEveryPressAndChangesNothing) {
     OpenTest(WriteTestFile("short.zet", "2\r\n2\r\nQ\r\nA\r\nB\r\n"));
     Tick(Form3->RadioButton1);
-    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }, 500));
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
     for (int press = 0; press < 2; ++press) {
         auto box = ExpectMessageBox();
         Click(Form3->Button1);

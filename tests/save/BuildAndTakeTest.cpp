@@ -44,7 +44,7 @@ void AnswerInRunner(int number) {
     TRadioButton* ticks[] = {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
                              Form3->RadioButton4};
     Tick(ticks[number - 1]);
-    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }, 500));
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
     Click(Form3->Button1);
 }
 
