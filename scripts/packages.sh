@@ -1,9 +1,10 @@
 # Debian packages the scripts install when they are missing. Sourced by
 # scripts/run.sh and scripts/test.sh.
 
-# To build and run the program: the compiler, CMake, Qt 6 Widgets, and the
+# To build and run the program: the compiler, CMake, Qt 6 Widgets (with xcb for
+# keeping the small windows off the taskbar under X11), and the
 # fonts it shows its texts in (Tahoma from fonts-wine, DejaVu as fallback).
-BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxkbcommon-dev fonts-wine fonts-dejavu-core)
+BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxkbcommon-dev libxcb1-dev fonts-wine fonts-dejavu-core)
 
 # To run every test: GoogleTest, a real X server with a small window manager
 # and the tools that look at its windows, and clang-format for the style check.

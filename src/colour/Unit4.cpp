@@ -8,6 +8,7 @@ TForm4* Form4 = nullptr;
 TForm4::TForm4() : TForm(QString(), 143, 151, TBorderIcons::None, MsSansSerif(11)) {
     SetColor(0x0058E9D3);
     SetFirstPosition({407, 229});
+    KeepOffTaskbar();
 
     QWidget* window = Client();
     RadioButton1 = new TRadioButton(window, 24, 8, 100, 17, QStringLiteral("Красный"));

@@ -10,6 +10,13 @@
 #include <QWindow>
 #include <algorithm>
 
+#if defined(ZET_HAVE_XCB)
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+#endif
+
 namespace {
 
 Qt::WindowFlags FlagsFor(TBorderIcons borderIcons) {
@@ -17,6 +24,36 @@ Qt::WindowFlags FlagsFor(TBorderIcons borderIcons) {
     if (borderIcons == TBorderIcons::SystemMenuAndClose)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     return flags;
+}
+
+// Marks a window that is not mapped yet as one that taskbars leave out. Only
+// X11 has a standard for it (the window manager specification's
+// _NET_WM_STATE_SKIP_TASKBAR); Qt adds its own states to the ones found.
+void SkipTaskbar(QWidget* window) {
+#if defined(ZET_HAVE_XCB)
+    // Other platforms, the offscreen one among them, may answer for X11 too.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t skip[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"),
+                               atom("_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()), state,
+                        XCB_ATOM_ATOM, 32, 2, skip);
+    xcb_flush(connection);
+#else
+    Q_UNUSED(window);
+#endif
 }
 
 } // namespace
@@ -74,6 +111,8 @@ void TForm::Show() {
             winId();
             windowHandle()->setTitle(QStringLiteral(" "));
         }
+        if (offTaskbar_)
+            SkipTaskbar(this);
     }
     show();
     raise();

@@ -42,6 +42,10 @@ public:
     // desktop. From then on it keeps whatever position it has.
     void SetFirstPosition(QPoint outerTopLeft) { firstPosition_ = outerTopLeft; }
 
+    // Keeps the form off the taskbar, where the window system allows it, so
+    // that the program has one entry there: the window it is worked from.
+    void KeepOffTaskbar() { offTaskbar_ = true; }
+
     // Makes the form visible and active; nothing happens when it is visible
     // already (it is neither raised nor activated).
     void Show();
@@ -67,4 +71,5 @@ private:
     TColor color_ = clBtnFace;
     std::optional<QPoint> firstPosition_;
     bool shownBefore_ = false;
+    bool offTaskbar_ = false;
 };

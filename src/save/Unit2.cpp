@@ -11,6 +11,7 @@ TForm2* Form2 = nullptr;
 TForm2::TForm2()
     : TForm(QStringLiteral("Сохранение"), 282, 114, TBorderIcons::None, MsSansSerif(11)) {
     SetColor(clWhite);
+    KeepOffTaskbar();
     QWidget* window = Client();
     Label1 = new TLabel(window, 40, 16, QStringLiteral("Введите имя файла:"), MsSansSerif(19));
     Edit1 = new TEdit(window, 72, 48, 121, 21);

@@ -2,7 +2,9 @@
 # Starts the real program under Xvfb with a window manager: exactly one window
 # must be mapped, captioned "Тестер by ZET", 809 pixels wide with a client area
 # 385 high under its menu bar. Closing it through the window manager must end
-# the program with exit code 0 and leave no process behind.
+# the program with exit code 0 and leave no process behind. The colour chooser,
+# opened from the keyboard, stays off the taskbar, so the program keeps one
+# entry there.
 set -euo pipefail
 zet=$1
 source "$(dirname "$0")/xvfb-session.sh"
@@ -26,6 +28,21 @@ height=$(xwininfo -id "$window" | awk '/Height:/ {print $2}')
 menu=$((height - 385))
 [ "$menu" -ge 15 ] && [ "$menu" -le 40 ] || fail "height $height leaves $menu pixels for the menu bar"
 
+[ -z "$(xprop -id "$window" _NET_WM_STATE | grep SKIP_TASKBAR)" ] || fail "the runner is kept off the taskbar"
+for key in alt Right Down Down Return; do
+    xdotool key "$key"
+    sleep 0.3
+done
+chooser=""
+for _ in $(seq 30); do
+    chooser=$(xdotool search --onlyvisible --pid "$zet_pid" | grep -v "^$window\$" || true)
+    [ -n "$chooser" ] && break
+    sleep 0.1
+done
+[ -n "$chooser" ] || fail "Настройки → Цвет showed no window"
+xprop -id "$chooser" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+    fail "the colour chooser has a taskbar entry of its own"
+
 wmctrl -i -c "$window"
 for _ in $(seq 50); do
     kill -0 "$zet_pid" 2>/dev/null || break
@@ -36,4 +53,4 @@ status=0
 wait "$zet_pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status"
 [ -z "$(ls -A "$xvfb_work" | grep -v -e display -e runtime)" ] || fail "the program wrote files: $(ls -A "$xvfb_work")"
-echo "PASS: one window '$caption' ${width}x${height}, closed with exit code 0"
+echo "PASS: one window '$caption' ${width}x${height}, the chooser off the taskbar, closed with exit code 0"
