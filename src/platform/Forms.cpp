@@ -27,8 +27,8 @@ Qt::WindowFlags FlagsFor(TBorderIcons borderIcons) {
 }
 
 // Marks a window that is not mapped yet as one that taskbars leave out. Only
-// X11 has a standard for it (the window manager specification's
-// _NET_WM_STATE_SKIP_TASKBAR); Qt adds its own states to the ones found.
+// X11 has a common convention for it, the window state
+// _NET_WM_STATE_SKIP_TASKBAR; Qt adds its own states to the ones found.
 void SkipTaskbar(QWidget* window) {
 #if defined(ZET_HAVE_XCB)
     // Other platforms, the offscreen one among them, may answer for X11 too.
