@@ -38,3 +38,23 @@ xvfb_windows_of() {
     done
     return 1
 }
+
+# Closes the window through the window manager, as its close box does, and
+# waits for the process to end; fails unless it ends with exit code 0.
+xvfb_close_expecting_exit_0() {
+    local pid=$1 window=$2 status=0
+    wmctrl -i -c "$window"
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "FAIL: the program still runs after its window was closed" >&2
+        exit 1
+    fi
+    wait "$pid" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL: exit code $status" >&2
+        exit 1
+    fi
+}

@@ -43,14 +43,6 @@ done
 xprop -id "$chooser" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
     fail "the colour chooser has a taskbar entry of its own"
 
-wmctrl -i -c "$window"
-for _ in $(seq 50); do
-    kill -0 "$zet_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$zet_pid" 2>/dev/null && fail "the program is still running after its window was closed"
-status=0
-wait "$zet_pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status"
+xvfb_close_expecting_exit_0 "$zet_pid" "$window"
 [ -z "$(ls -A "$xvfb_work" | grep -v -e display -e runtime)" ] || fail "the program wrote files: $(ls -A "$xvfb_work")"
 echo "PASS: one window '$caption' ${width}x${height}, the chooser off the taskbar, closed with exit code 0"

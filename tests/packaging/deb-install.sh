@@ -73,15 +73,7 @@ icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | so
 for size in 32 48 64 96 128; do
     [[ "$icons" == *"Icon ($size x $size)"* ]] || fail "the window's icons are $icons"
 done
-wmctrl -i -c "$window"
-for _ in $(seq 50); do
-    kill -0 "$zet_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$zet_pid" 2>/dev/null && fail "the program still runs after its window was closed"
-status=0
-wait "$zet_pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status"
+xvfb_close_expecting_exit_0 "$zet_pid" "$window"
 cd /
 [ -z "$(ls -A "$xvfb_work/folder")" ] || fail "the program wrote into its folder: $(ls -A "$xvfb_work/folder")"
 [ -z "$(find "$xvfb_work/home" -mindepth 1)" ] || fail "the program wrote into its home: $(find "$xvfb_work/home" -mindepth 1)"
