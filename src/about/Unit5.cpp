@@ -13,11 +13,11 @@ TForm5::TForm5() : TForm(QStringLiteral("Автор"), 329, 166, TBorderIcons::N
     Label2 = new TLabel(window, 104, 72, QStringLiteral("Команда разработчиков ZET"), textFont);
     // The team's name is longer than a person's name would be: centre it so
     // that it stays whole inside the window.
-    Label2->move((window->width() - Label2->width()) / 2, Label2->y());
+    Label2->CentreInParent();
     Button1 = new TButton(window, 120, 112, 75, 25, QStringLiteral("ОК"));
     // The button is the window's only control that takes the focus, so Enter
     // or Space always presses it.
-    Button1->setFocus();
+    Button1->SetFocus();
 
     Button1->OnClick = [this] { Button1Click(); };
 }

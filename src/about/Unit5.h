@@ -8,9 +8,9 @@ class TForm5 : public TForm {
 public:
     TForm5();
 
-    TLabel* Label1;
-    TLabel* Label2;
-    TButton* Button1;
+    TLabel* Label1;   // "Автор программы ZET"
+    TLabel* Label2;   // "Команда разработчиков ZET", centred
+    TButton* Button1; // "ОК" (Cyrillic letters): hides the window
 
     void Button1Click();
 };

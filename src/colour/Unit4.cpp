@@ -6,7 +6,7 @@
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4() : TForm(QString(), 143, 151, TBorderIcons::None, MsSansSerif(11)) {
-    SetColor(0x0058E9D3);
+    SetColor(PanelColor);
     SetFirstPosition({407, 229});
     KeepOffTaskbar();
 
@@ -21,7 +21,7 @@ TForm4::TForm4() : TForm(QString(), 143, 151, TBorderIcons::None, MsSansSerif(11
     SetTabOrder({RadioButton1, RadioButton2, RadioButton3, RadioButton5, Button1});
     // No colour is ticked at first, so the keyboard starts on "Применить":
     // Enter applies the current colour at once.
-    Button1->setFocus();
+    Button1->SetFocus();
 
     RadioButton1->OnClick = [this] { RadioButton1Click(); };
     RadioButton2->OnClick = [this] { RadioButton2Click(); };

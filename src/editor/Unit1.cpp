@@ -11,7 +11,6 @@
 #include "storage/TestFile.h"
 
 #include <QMenuBar>
-#include <initializer_list>
 
 TForm1* Form1 = nullptr;
 
@@ -21,15 +20,13 @@ TFont LabelFont() {
     return MsSansSerif(19);
 }
 
-// The panels behind the count line and the answer rows.
-constexpr TColor PanelColor = 5827027;
-
 QString Number(std::int32_t value) {
     return FromAnsi(IntToStr(value));
 }
 
 } // namespace
 
+// The caption begins with a Latin "C", as it always has.
 TForm1::TForm1()
     : TForm(QStringLiteral("Cоздать тест"), 922, 402, TBorderIcons::None, MsSansSerif(11)) {
     SetColor(clWhite);
@@ -82,15 +79,13 @@ void TForm1::CreateControls() {
     Button3 = new TButton(window, 800, 352, 75, 25, QStringLiteral("----->"));
     Button4 = new TButton(window, 800, 352, 75, 25, QStringLiteral("OK"));
     Timer1 = new TTimer(this, 10);
+    CreateScreens();
 
     // The question-count screen is the only one shown at first.
-    HideControls({Label2,       Label11,      Panel3,       Label7,       Label3,  Label4,
-                  Label5,       Label6,       Panel2,       Label8,       Label9,  ComboBox1,
-                  Button2,      Edit2,        Edit3,        Edit4,        Edit5,   Edit6,
-                  RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button3, Button4});
-    Button1->setEnabled(false);
-    Button2->setEnabled(false);
-    Button3->setEnabled(false);
+    NotOnCountScreen.Hide();
+    Button1->SetEnabled(false);
+    Button2->SetEnabled(false);
+    Button3->SetEnabled(false);
     SetTabOrder({Edit1, Button1, ComboBox1, Button2, Edit2, Edit3, Edit4, Edit5, Edit6,
                  RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button3, Button4});
     // Names for screen readers: the fields and radio buttons show no caption
@@ -120,6 +115,26 @@ void TForm1::CreateControls() {
     Timer1->OnTimer = [this] { Proverka(); };
 }
 
+void TForm1::CreateScreens() {
+    NotOnCountScreen = {Label2,       Label11,      Panel3,       Label7,       Label3,  Label4,
+                        Label5,       Label6,       Panel2,       Label8,       Label9,  ComboBox1,
+                        Button2,      Edit2,        Edit3,        Edit4,        Edit5,   Edit6,
+                        RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button3, Button4};
+    VariantControls = {Label1, ComboBox1, Button2};
+    AnswerPanels = {Panel2, Panel3};
+    QuestionPrompt = {Label11, Label2, Edit2, Panel2, Panel3, Label8, Label7};
+    CountsAndNext = {Label9, Label10, Button3};
+    AnswerRows2 = {Label3, Label4, Edit3, Edit4, RadioButton1, RadioButton2};
+    AnswerRows3 = {Label3, Label4,       Label5,       Edit3,       Edit4,
+                   Edit5,  RadioButton1, RadioButton2, RadioButton3};
+    AnswerRows4 = {Label3, Label4, Label5,       Label6,       Edit3,        Edit4,
+                   Edit5,  Edit6,  RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    QuestionFields = {Edit2, Panel2, Panel3, Label8};
+    Counts = {Label9, Label10};
+    AnswerTicks = {RadioButton2, RadioButton1, RadioButton3, RadioButton4};
+    QuestionTexts = {Edit2, Edit3, Edit4, Edit5, Edit6};
+}
+
 void TForm1::FormCreate() {
     DraftIndex = 1;
     if (ChosenColor != 0)
@@ -129,62 +144,61 @@ void TForm1::FormCreate() {
 void TForm1::Edit1Change() {
     // The field is tested as it is typed; the count itself is taken by "OK".
     try {
-        StrToInt(ToAnsi(Edit1->text()));
+        StrToInt(ToAnsi(Edit1->Text()));
     } catch (const EConvertError&) {
         ShowInformation(QStringLiteral("Значение не является числом!"));
     }
-    Button1->setEnabled(true);
+    Button1->SetEnabled(true);
 }
 
 void TForm1::Button1Click() {
-    const std::int32_t count = StrToInt(ToAnsi(Edit1->text()));
+    const std::int32_t count = StrToInt(ToAnsi(Edit1->Text()));
     // The bank holds 255 questions: a count outside 1 to 255 would run the
     // wizard past its last slot.
     CheckQuestionCount(count);
     DraftQuestionCount = count;
-    ComboBox1->show();
-    Button1->hide();
-    Button2->show();
+    ComboBox1->Show();
+    Button1->Hide();
+    Button2->Show();
+    // "количетство" as it always read.
     Label1->SetCaption(QStringLiteral("Выберите количетство ответов:"));
-    Edit1->hide();
+    Edit1->Hide();
 }
 
 void TForm1::ComboBox1Change() {
     if (ComboBox1->ItemIndex() == 0) {
-        Button2->setEnabled(true);
+        Button2->SetEnabled(true);
         DraftVariantCount = 2;
     }
     if (ComboBox1->ItemIndex() == 1) {
-        Button2->setEnabled(true);
+        Button2->SetEnabled(true);
         DraftVariantCount = 3;
     }
     if (ComboBox1->ItemIndex() == 2) {
-        Button2->setEnabled(true);
+        Button2->SetEnabled(true);
         DraftVariantCount = 4;
     }
 }
 
 void TForm1::Button2Click() {
-    HideControls({Label1, ComboBox1, Button2});
-    ShowControls({Panel2, Panel3});
+    VariantControls.Hide();
+    AnswerPanels.Show();
     Start();
 }
 
 void TForm1::Start() {
-    ShowControls({Label11, Label2, Edit2, Panel2, Panel3, Label8, Label7});
+    QuestionPrompt.Show();
     Label9->SetCaption(QStringLiteral("Количество вопросов - ") + Number(DraftQuestionCount));
     Label10->SetCaption(QStringLiteral("Количество вариантов ответа - ") +
                         Number(DraftVariantCount));
     Label11->SetCaption(Number(DraftIndex));
-    ShowControls({Label9, Label10, Button3});
+    CountsAndNext.Show();
     if (DraftVariantCount == 2)
-        ShowControls({Label3, Label4, Edit3, Edit4, RadioButton1, RadioButton2});
+        AnswerRows2.Show();
     if (DraftVariantCount == 3)
-        ShowControls({Label3, Label4, Label5, Edit3, Edit4, Edit5, RadioButton1, RadioButton2,
-                      RadioButton3});
+        AnswerRows3.Show();
     if (DraftVariantCount == 4)
-        ShowControls({Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5, Edit6, RadioButton1,
-                      RadioButton2, RadioButton3, RadioButton4});
+        AnswerRows4.Show();
 }
 
 void TForm1::RadioButton1Click() {
@@ -201,7 +215,7 @@ void TForm1::RadioButton4Click() {
 }
 
 void TForm1::Proverka() {
-    Button3->setEnabled(DraftCorrect != 0);
+    Button3->SetEnabled(DraftCorrect != 0);
 }
 
 void TForm1::Button3Click() {
@@ -209,28 +223,26 @@ void TForm1::Button3Click() {
     // question without a correct answer.
     if (DraftCorrect == 0)
         return;
-    DraftBank.Store(Column::Question, DraftIndex, ToAnsi(Edit2->text()));
-    DraftBank.Store(Column::Answer1, DraftIndex, ToAnsi(Edit3->text()));
-    DraftBank.Store(Column::Answer2, DraftIndex, ToAnsi(Edit4->text()));
-    DraftBank.Store(Column::Answer3, DraftIndex, ToAnsi(Edit5->text()));
-    DraftBank.Store(Column::Answer4, DraftIndex, ToAnsi(Edit6->text()));
+    DraftBank.Store(Column::Question, DraftIndex, ToAnsi(Edit2->Text()));
+    DraftBank.Store(Column::Answer1, DraftIndex, ToAnsi(Edit3->Text()));
+    DraftBank.Store(Column::Answer2, DraftIndex, ToAnsi(Edit4->Text()));
+    DraftBank.Store(Column::Answer3, DraftIndex, ToAnsi(Edit5->Text()));
+    DraftBank.Store(Column::Answer4, DraftIndex, ToAnsi(Edit6->Text()));
     DraftBank.Store(Column::Correct, DraftIndex, IntToStr(DraftCorrect));
     if (DraftIndex == DraftQuestionCount) {
-        HideControls({Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5, Edit6, RadioButton1,
-                      RadioButton2, RadioButton3, RadioButton4});
+        AnswerRows4.Hide();
         Label2->SetCaption(QStringLiteral("Готово"));
-        Button4->show();
-        HideControls({Edit2, Panel2, Panel3, Label8});
+        Button4->Show();
+        QuestionFields.Hide();
+        // "вопросов" whatever the count.
         Label11->SetCaption(QStringLiteral("Все ") + Number(DraftIndex) +
                             QStringLiteral(" вопросов были созданы"));
         return;
     }
     DraftIndex = DraftIndex + 1;
     DraftCorrect = 0;
-    for (TEdit* edit : {Edit2, Edit3, Edit4, Edit5, Edit6})
-        edit->clear();
-    for (TRadioButton* radioButton : {RadioButton2, RadioButton1, RadioButton3, RadioButton4})
-        radioButton->Untick();
+    QuestionTexts.Clear();
+    AnswerTicks.Untick();
     Start();
 }
 
@@ -239,18 +251,24 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::N2Click() {
-    Edit1->show();
-    HideControls({Label9, Label10, Label11, Label3, Label4, Label5, Label6, Edit3, Edit4, Edit5,
-                  Edit6, RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button2, Edit2});
-    Button1->show();
-    HideControls({Panel2, Label8});
+    Edit1->Show();
+    Counts.Hide();
+    Label11->Hide();
+    AnswerRows4.Hide();
+    Button2->Hide();
+    Edit2->Hide();
+    Button1->Show();
+    Panel2->Hide();
+    Label8->Hide();
     Label1->SetCaption(QStringLiteral("Введите количество вопросов"));
-    Label2->hide();
-    Label1->show();
-    HideControls({ComboBox1, Panel2, Panel3});
+    Label2->Hide();
+    Label1->Show();
+    ComboBox1->Hide();
+    AnswerPanels.Hide();
     // A finished test leaves its "OK" over "----->" and "Готово" in place of
     // the question prompt; the next test starts without either.
-    HideControls({Button3, Button4});
+    Button3->Hide();
+    Button4->Hide();
     Label2->SetCaption(QStringLiteral("Введите вопрос:"));
     DraftVariantCount = 0;
     DraftQuestionCount = 0;

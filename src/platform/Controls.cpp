@@ -10,7 +10,7 @@
 #include <QPainter>
 
 TLabel::TLabel(QWidget* parent, int left, int top, const QString& caption, const TFont& font)
-    : QLabel(caption, parent) {
+    : TControl(caption, parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setMargin(0);
@@ -31,6 +31,10 @@ void TLabel::SetFont(const TFont& font) {
     adjustSize();
 }
 
+void TLabel::CentreInParent() {
+    move((parentWidget()->width() - width()) / 2, y());
+}
+
 void TLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
@@ -38,7 +42,7 @@ void TLabel::changeEvent(QEvent* event) {
 }
 
 TButton::TButton(QWidget* parent, int left, int top, int width, int height, const QString& caption)
-    : QPushButton(caption, parent) {
+    : TControl(caption, parent) {
     setGeometry(left, top, width, height);
     // Enter presses the button that has the focus; no button is the default of
     // its window.
@@ -46,14 +50,14 @@ TButton::TButton(QWidget* parent, int left, int top, int width, int height, cons
     connect(this, &QPushButton::clicked, this, [this] { Invoke(OnClick); });
 }
 
-TEdit::TEdit(QWidget* parent, int left, int top, int width, int height) : QLineEdit(parent) {
+TEdit::TEdit(QWidget* parent, int left, int top, int width, int height) : TControl(parent) {
     setGeometry(left, top, width, height);
     connect(this, &QLineEdit::textChanged, this, [this] { Invoke(OnChange); });
 }
 
 TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int height,
                            const QString& caption)
-    : QRadioButton(caption, parent) {
+    : TControl(caption, parent) {
     setGeometry(left, top, width, height);
     // A radio button paints its whole area in its parent's colour, also where
     // it lies over a panel of another colour.
@@ -76,7 +80,7 @@ void TRadioButton::Untick() {
 }
 
 TPanel::TPanel(QWidget* parent, int left, int top, int width, int height, TColor color)
-    : QFrame(parent) {
+    : TControl(parent) {
     setGeometry(left, top, width, height);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
@@ -88,7 +92,7 @@ TPanel::TPanel(QWidget* parent, int left, int top, int width, int height, TColor
 }
 
 TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, const TFont& font)
-    : QPlainTextEdit(parent) {
+    : TControl(parent) {
     setGeometry(left, top, width, height);
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -107,7 +111,7 @@ void TMemo::SetFont(const TFont& font) {
 
 TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height,
                      std::initializer_list<const char*> items)
-    : QComboBox(parent) {
+    : TControl(parent) {
     setGeometry(left, top, width, height);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -124,7 +128,7 @@ int TComboBox::ItemIndex() const {
 }
 
 TImage::TImage(QWidget* parent, int left, int top, int width, int height, const QString& picture)
-    : QLabel(parent), movie_(new QMovie(picture, {}, this)) {
+    : TControl(parent), movie_(new QMovie(picture, {}, this)) {
     setGeometry(left, top, width, height);
     // An animation is decoded once and each frame scaled once: playing it
     // again only paints the frames kept.
@@ -159,16 +163,6 @@ TMenuItem::TMenuItem(QMenu* menu, const QString& caption)
 
 QMenu* AddMenu(QMenuBar* menuBar, const QString& caption) {
     return menuBar->addMenu(caption);
-}
-
-void ShowControls(std::initializer_list<QWidget*> controls) {
-    for (QWidget* control : controls)
-        control->show();
-}
-
-void HideControls(std::initializer_list<QWidget*> controls) {
-    for (QWidget* control : controls)
-        control->hide();
 }
 
 void SetTabOrder(std::initializer_list<QWidget*> controls) {

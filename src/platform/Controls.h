@@ -23,25 +23,50 @@ class QMovie;
 // The controls the forms are made of, placed at pixel positions within their
 // parent. Each one carries its events as TNotifyEvent members, run through
 // Invoke. A control is visible unless hidden, and enabled unless disabled.
+// Forms change a control only through the verbs declared here (Show, Hide,
+// SetEnabled, SetCaption and the like), never through Qt's own setters.
+
+// What a form can do with every control: show or hide it, enable or disable it,
+// give it the keyboard focus. Showing a control that is visible, or hiding one
+// that is hidden, changes nothing.
+template <class QtControl> class TControl : public QtControl {
+public:
+    using QtControl::QtControl;
+
+    void Show() { QtControl::show(); }
+    void Hide() { QtControl::hide(); }
+    void SetEnabled(bool enabled) { QtControl::setEnabled(enabled); }
+    void SetFocus() { QtControl::setFocus(); }
+};
 
 // A single-line text painted on its parent's surface, under the parent's other
 // controls. It sizes itself to its text whenever the text or the font changes.
-class TLabel : public QLabel {
+class TLabel : public TControl<QLabel> {
 public:
     TLabel(QWidget* parent, int left, int top, const QString& caption, const TFont& font);
 
     void SetCaption(const QString& caption);
     void SetFont(const TFont& font);
 
+    // Moves the label, at its present width, to the middle of its parent.
+    void CentreInParent();
+
     // Runs after every change of the caption.
     TNotifyEvent OnCaptionChange;
 
 protected:
     void changeEvent(QEvent* event) override;
+
+private:
+    // A caption set past SetCaption would neither resize the label nor tell
+    // OnCaptionChange (which keeps screen readers' names up to date).
+    using QLabel::clear;
+    using QLabel::setNum;
+    using QLabel::setText;
 };
 
 // A push button. Space, and Enter while it has the focus, press it.
-class TButton : public QPushButton {
+class TButton : public TControl<QPushButton> {
 public:
     TButton(QWidget* parent, int left, int top, int width, int height, const QString& caption);
 
@@ -49,9 +74,12 @@ public:
 };
 
 // A single-line edit. OnChange runs on every change of the text, typed or set.
-class TEdit : public QLineEdit {
+class TEdit : public TControl<QLineEdit> {
 public:
     TEdit(QWidget* parent, int left, int top, int width, int height);
+
+    QString Text() const { return text(); }
+    void Clear() { clear(); }
 
     TNotifyEvent OnChange;
 };
@@ -59,7 +87,7 @@ public:
 // A radio button; the radio buttons of one parent form a group. OnClick runs
 // when the button becomes ticked by the user (mouse or keyboard), not when an
 // already ticked button is clicked again.
-class TRadioButton : public QRadioButton {
+class TRadioButton : public TControl<QRadioButton> {
 public:
     TRadioButton(QWidget* parent, int left, int top, int width, int height,
                  const QString& caption = {});
@@ -72,13 +100,13 @@ public:
 
 // A panel with a raised one-pixel bevel and a colour of its own: a coloured
 // background under the controls placed over it, which screen readers pass over.
-class TPanel : public QFrame {
+class TPanel : public TControl<QFrame> {
 public:
     TPanel(QWidget* parent, int left, int top, int width, int height, TColor color);
 };
 
 // A read-only, word-wrapping text box without scroll bars.
-class TMemo : public QPlainTextEdit {
+class TMemo : public TControl<QPlainTextEdit> {
 public:
     TMemo(QWidget* parent, int left, int top, int width, int height, const TFont& font);
 
@@ -89,7 +117,7 @@ public:
 
 // A combo box with editable text and a fixed list of items. OnChange runs when
 // the selection or the text changes.
-class TComboBox : public QComboBox {
+class TComboBox : public TControl<QComboBox> {
 public:
     TComboBox(QWidget* parent, int left, int top, int width, int height,
               std::initializer_list<const char*> items);
@@ -102,7 +130,7 @@ public:
 
 // A picture stretched to the control's size. An animated picture plays by
 // itself, looping.
-class TImage : public QLabel {
+class TImage : public TControl<QLabel> {
 public:
     TImage(QWidget* parent, int left, int top, int width, int height, const QString& picture);
 
@@ -140,10 +168,6 @@ private:
 
 // A top-level menu of a menu bar, holding its commands.
 QMenu* AddMenu(QMenuBar* menuBar, const QString& caption);
-
-// Shows or hides each control, in the order given.
-void ShowControls(std::initializer_list<QWidget*> controls);
-void HideControls(std::initializer_list<QWidget*> controls);
 
 // Sets the Tab key's order among controls: each one follows the one before.
 void SetTabOrder(std::initializer_list<QWidget*> controls);

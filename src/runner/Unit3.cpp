@@ -15,6 +15,9 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
+// The header panel's green.
+constexpr TColor HeaderColor = 6875853;
+
 TFont LabelFont() {
     return MsSansSerif(19);
 }
@@ -61,7 +64,8 @@ void TForm3::CreateControls() {
     Button1 = new TButton(window, 16, 352, 75, 25, QStringLiteral("----->"));
     Button2 = new TButton(window, 104, 352, 75, 25, QStringLiteral("Повторить"));
     Button5 = new TButton(window, 192, 352, 75, 25, QStringLiteral("Закончить"));
-    Panel1 = new TPanel(window, 0, 0, 801, 137, 6875853);
+    Panel1 = new TPanel(window, 0, 0, 801, 137, HeaderColor);
+    // "вопрсов" as it always read; every showing replaces this text anyway.
     Label1 = new TLabel(Panel1, 24, 8, QStringLiteral("Количество вопрсов: "), LabelFont());
     Label2 = new TLabel(Panel1, 24, 40, QStringLiteral("Варианты ответа:"), LabelFont());
     Label10 =
@@ -69,7 +73,7 @@ void TForm3::CreateControls() {
     Label8 = new TLabel(Panel1, 376, 104, QStringLiteral("Label8"), LabelFont());
     Label9 = new TLabel(Panel1, 24, 104, QStringLiteral("Оценка:"), LabelFont());
     Memo1 = new TMemo(window, 64, 136, 681, 57, MsSansSerif(16, true, clBlue));
-    Panel2 = new TPanel(window, 8, 192, 793, 153, 5827027);
+    Panel2 = new TPanel(window, 8, 192, 793, 153, PanelColor);
     Label4 = new TLabel(Panel2, 48, 16, QStringLiteral("Вариант 1"), LabelFont());
     Label5 = new TLabel(Panel2, 48, 40, QStringLiteral("Вариант 2"), LabelFont());
     Label6 = new TLabel(Panel2, 48, 64, QStringLiteral("Вариант 3"), LabelFont());
@@ -79,9 +83,10 @@ void TForm3::CreateControls() {
     RadioButton3 = new TRadioButton(window, 32, 256, 17, 17);
     RadioButton4 = new TRadioButton(window, 32, 280, 17, 17);
     Timer1 = new TTimer(this, 100);
+    CreateScreens();
 
-    HideTestControls();
-    Button1->setEnabled(false);
+    TestControls.Hide();
+    Button1->SetEnabled(false);
     SetTabOrder(
         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button1, Button2, Button5, Memo1});
     // The radio buttons have no caption: screen readers name each one by the
@@ -101,6 +106,27 @@ void TForm3::CreateControls() {
     Button2->OnClick = [this] { Button2Click(); };
     Button5->OnClick = [this] { Button5Click(); };
     Timer1->OnTimer = [this] { Knopka(); };
+}
+
+void TForm3::CreateScreens() {
+    TestControls = {Panel1,       Label1,       Label2,       Memo1,        Label4,
+                    Panel2,       Label5,       Label6,       Label7,       Label10,
+                    RadioButton1, RadioButton2, RadioButton3, RadioButton4, Label8,
+                    Button1,      Button2,      Button5,      Label9};
+    Header = {Panel1, Label1, Label2};
+    AnswerTicks = {RadioButton2, RadioButton1, RadioButton3, RadioButton4};
+    QuestionWith2 = {Memo1, Label4, Panel2, Label5, RadioButton1, RadioButton2, Button1};
+    QuestionWith3 = {Memo1,        Label4,       Panel2,       Label5, Label6,
+                     RadioButton1, RadioButton2, RadioButton3, Button1};
+    QuestionWith4 = {Memo1,        Label4,       Label5,       Panel2,       Label6, Label7,
+                     RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button1};
+    QuestionControls = {Memo1,        Label4,       Panel2,       Label5,       Label6, Label7,
+                        RadioButton1, RadioButton2, RadioButton3, RadioButton4, Label8, Button1};
+    ResultsControls = {Button2, Button5, Label9};
+    AnswerLabels[0] = Label4;
+    AnswerLabels[1] = Label5;
+    AnswerLabels[2] = Label6;
+    AnswerLabels[3] = Label7;
 }
 
 void TForm3::FormCreate() {
@@ -130,26 +156,21 @@ void TForm3::N2Click() {
     AskedCount = 0;
     RightCount = 0;
     TestRunning = 0;
-    HideTestControls();
+    TestControls.Hide();
     if (!OpenDialog1.Execute())
         return;
     ReadTestFile(ToPath(OpenDialog1.FileName()), Loaded, TestBank);
     Label8->SetCaption(Number(AskedCount));
-    Label8->show();
+    Label8->Show();
     StartTest();
 }
 
 void TForm3::StartTest() {
-    Panel1->show();
-    Label1->show();
-    Label2->show();
+    Header.Show();
     Label1->SetCaption(QStringLiteral("Количество вопросов: ") + Number(Loaded.TestQuestionCount));
     Label2->SetCaption(QStringLiteral("Количество вариантов ответа: ") +
                        FromAnsi(Loaded.VariantLine.Text()));
-    RadioButton2->Untick();
-    RadioButton1->Untick();
-    RadioButton3->Untick();
-    RadioButton4->Untick();
+    AnswerTicks.Untick();
     // With no tick on screen there is no answer to grade, so "----->" waits
     // for a new one.
     ChosenAnswer = 0;
@@ -163,32 +184,27 @@ void TForm3::StartTest() {
 }
 
 void TForm3::KVariantov2() {
-    ShowQuestion({Memo1, Label4, Panel2, Label5, RadioButton1, RadioButton2, Button1},
-                 {Label4, Label5});
+    ShowQuestion(QuestionWith2, 2);
 }
 
 void TForm3::KVariantov3() {
-    ShowQuestion(
-        {Memo1, Label4, Panel2, Label5, Label6, RadioButton1, RadioButton2, RadioButton3, Button1},
-        {Label4, Label5, Label6});
+    ShowQuestion(QuestionWith3, 3);
 }
 
 void TForm3::KVariantov4() {
-    ShowQuestion({Memo1, Label4, Label5, Panel2, Label6, Label7, RadioButton1, RadioButton2,
-                  RadioButton3, RadioButton4, Button1},
-                 {Label4, Label5, Label6, Label7});
+    ShowQuestion(QuestionWith4, 4);
 }
 
-void TForm3::ShowQuestion(std::initializer_list<QWidget*> controls,
-                          std::initializer_list<TLabel*> answerLabels) {
+void TForm3::ShowQuestion(const TControlGroup& controls, int answers) {
     AskedCount = AskedCount + 1;
+    // Two spaces between the word and the number.
     Label8->SetCaption(QStringLiteral("ВОПРОС  ") + Number(AskedCount));
-    ShowControls(controls);
+    controls.Show();
     Memo1->SetText(FromAnsi(TestBank.Read(Column::Question, AskedCount).Text()));
-    const Column answers[] = {Column::Answer1, Column::Answer2, Column::Answer3, Column::Answer4};
-    const Column* answer = answers;
-    for (TLabel* label : answerLabels)
-        label->SetCaption(FromAnsi(TestBank.Read(*answer++, AskedCount).Text()));
+    const Column columns[] = {Column::Answer1, Column::Answer2, Column::Answer3, Column::Answer4};
+    for (int answer = 0; answer < answers; ++answer)
+        AnswerLabels[answer]->SetCaption(
+            FromAnsi(TestBank.Read(columns[answer], AskedCount).Text()));
 }
 
 void TForm3::RadioButton1Click() {
@@ -205,7 +221,7 @@ void TForm3::RadioButton4Click() {
 }
 
 void TForm3::Knopka() {
-    Button1->setEnabled(ChosenAnswer != 0);
+    Button1->SetEnabled(ChosenAnswer != 0);
 }
 
 void TForm3::Button1Click() {
@@ -221,39 +237,30 @@ void TForm3::Button1Click() {
         StartTest();
         return;
     }
-    HideControls({Memo1, Label4, Panel2, Label5, Label6, Label7, RadioButton1, RadioButton2,
-                  RadioButton3, RadioButton4, Label8, Button1});
-    Button2->show();
+    QuestionControls.Hide();
+    Button2->Show();
     const double grade = 5.0 * RightCount / Loaded.TestQuestionCount;
-    Button5->show();
-    Label9->show();
+    Button5->Show();
+    Label9->Show();
     Label9->SetCaption(QStringLiteral("Ваша оценка: ") +
                        FromAnsi(FloatToStr(grade, DecimalSeparator())));
-    Label10->show();
+    Label10->Show();
     Label10->SetCaption(QStringLiteral("Количество правильных ответов: ") + Number(RightCount));
 }
 
 void TForm3::Button2Click() {
     AskedCount = 0;
     RightCount = 0;
-    Label8->show();
+    Label8->Show();
     StartTest();
-    Button2->hide();
-    Button5->hide();
-    Label9->hide();
+    ResultsControls.Hide();
 }
 
 void TForm3::Button5Click() {
     AskedCount = 0;
     RightCount = 0;
     TestRunning = 0;
-    HideTestControls();
-}
-
-void TForm3::HideTestControls() {
-    HideControls({Panel1, Label1, Label2, Memo1, Label4, Panel2, Label5, Label6, Label7, Label10,
-                  RadioButton1, RadioButton2, RadioButton3, RadioButton4, Label8, Button1, Button2,
-                  Button5, Label9});
+    TestControls.Hide();
 }
 
 void TForm3::N6Click() {

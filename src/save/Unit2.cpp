@@ -15,6 +15,7 @@ TForm2::TForm2()
     QWidget* window = Client();
     Label1 = new TLabel(window, 40, 16, QStringLiteral("Введите имя файла:"), MsSansSerif(19));
     Edit1 = new TEdit(window, 72, 48, 121, 21);
+    // The caption begins with a Latin "C", as it always has.
     Button1 = new TButton(window, 96, 80, 75, 25, QStringLiteral("Cохранить"));
     SetTabOrder({Edit1, Button1});
     // The field has no caption of its own: screen readers name it after the
@@ -26,7 +27,7 @@ TForm2::TForm2()
 
 void TForm2::Button1Click() {
     // The extension is always appended, also to a name that carries it.
-    TextFile file = CreateTestFile(ToPath(Edit1->text() + QStringLiteral(".zet")));
+    TextFile file = CreateTestFile(ToPath(Edit1->Text() + QStringLiteral(".zet")));
     Form1->Hide();
     Form3->Show();
     // The test takes the old file's name only once it is written in full; a

@@ -9,9 +9,9 @@ class TForm2 : public TForm {
 public:
     TForm2();
 
-    TLabel* Label1;
-    TEdit* Edit1;
-    TButton* Button1;
+    TLabel* Label1;   // "Введите имя файла:"
+    TEdit* Edit1;     // the file name, without ".zet"
+    TButton* Button1; // "Cохранить" (a Latin C): writes the test and returns to the runner
 
     void Button1Click();
 };

@@ -241,6 +241,36 @@ TEST_F(QuestionScreenTest, EachTickNotesItsAnswer) {
     }
 }
 
+// A correct answer ticked on question 1, with the number of answers.
+struct TickCase {
+    int Variants;
+    int Ticked;
+};
+
+void PrintTo(const TickCase& tick, std::ostream* out) {
+    *out << "answer " << tick.Ticked << " of " << tick.Variants;
+}
+
+class NextQuestionTest : public EditorTest, public ::testing::WithParamInterface<TickCase> {};
+
+TEST_P(NextQuestionTest, ShowsNoTickWhicheverAnswerWasTicked) {
+    const TickCase& param = GetParam();
+    EnterCount(QStringLiteral("3"));
+    ChooseVariants(param.Variants);
+    EnterQuestion(QStringLiteral("Вопрос 1"), Answers(1, param.Variants), param.Ticked);
+    EXPECT_EQ(Stored(Column::Correct, 1), std::to_string(param.Ticked));
+    EXPECT_EQ(Form1->Label11->text(), QStringLiteral("2"));
+    EXPECT_EQ(VisibleControls(), QuestionScreen(param.Variants));
+    EXPECT_EQ(Form1->DraftCorrect, 0);
+    for (TRadioButton* tick :
+         {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4})
+        EXPECT_FALSE(tick->isChecked()) << tick->accessibleName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTick, NextQuestionTest,
+                         ::testing::Values(TickCase{2, 2}, TickCase{3, 3}, TickCase{4, 1},
+                                           TickCase{4, 2}, TickCase{4, 3}, TickCase{4, 4}));
+
 TEST_F(QuestionScreenTest, OnlyThePollEnablesTheNextButtonAndOnlyAfterATick) {
     EXPECT_FALSE(Form1->Button3->isEnabled());
     QTest::qWait(50);

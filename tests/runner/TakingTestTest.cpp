@@ -56,6 +56,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VariantCase{2, {}}, VariantCase{3, {"Label6", "RadioButton3"}},
                       VariantCase{4, {"Label6", "Label7", "RadioButton3", "RadioButton4"}}));
 
+// Every answer that can be ticked, with the number of answers of its test.
+struct TickCase {
+    int Variants;
+    int Ticked;
+};
+
+void PrintTo(const TickCase& tick, std::ostream* out) {
+    *out << "answer " << tick.Ticked << " of " << tick.Variants;
+}
+
+class NextQuestion : public RunnerTest, public ::testing::WithParamInterface<TickCase> {};
+
+TEST_P(NextQuestion, ShowsNoTickWhicheverAnswerWasTicked) {
+    const TickCase& param = GetParam();
+    OpenTest(WriteTestFile("test.zet", MakeTest(2, param.Variants, param.Ticked)));
+    Answer(param.Ticked);
+    EXPECT_EQ(Form3->RightCount, 1);
+    EXPECT_EQ(Form3->Label8->text(), QStringLiteral("ВОПРОС  2"));
+    EXPECT_EQ(Form3->Memo1->Text(), QStringLiteral("Вопрос 2"));
+    for (TRadioButton* tick :
+         {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3, Form3->RadioButton4})
+        EXPECT_FALSE(tick->isChecked()) << tick->accessibleName().toStdString();
+    QStringList expected = QuestionScreen2;
+    for (int answer = 3; answer <= param.Variants; ++answer)
+        expected << QStringLiteral("Label%1").arg(answer + 3)
+                 << QStringLiteral("RadioButton%1").arg(answer);
+    QStringList visible = VisibleControls();
+    visible.removeOne("Image1");
+    visible.sort();
+    expected.sort();
+    EXPECT_EQ(visible, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTick, NextQuestion,
+                         ::testing::Values(TickCase{2, 1}, TickCase{2, 2}, TickCase{3, 3},
+                                           TickCase{4, 1}, TickCase{4, 2}, TickCase{4, 3},
+                                           TickCase{4, 4}));
+
 TEST_F(RunnerTest, TickEnablesTheNextButtonAtThePoll) {
     OpenTest(WriteTestFile("test.zet", MakeTest(2, 2, 1)));
     Form3->Timer1->stop();
