@@ -9,13 +9,10 @@
 // kilobytes. The font database is started on its own before the fonts are
 // loaded, so that fontconfig's start is told apart from the program's fonts.
 
-#include "about/Unit5.h"
-#include "colour/Unit4.h"
-#include "editor/Unit1.h"
+#include "app/Windows.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "runner/Unit3.h"
-#include "save/Unit2.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -92,23 +89,10 @@ int Program(const char* programPath) {
     Mark("LoadFonts");
     TApplication application(QString::fromLocal8Bit(programPath));
     Mark("TApplication");
-    application.CreateForm(Form1);
-    Mark("Form1");
-    application.CreateForm(Form2);
-    Mark("Form2");
-    application.CreateForm(Form3);
-    Mark("Form3");
-    application.CreateForm(Form4);
-    Mark("Form4");
-    application.CreateForm(Form5);
-    Mark("Form5");
+    CreateWindows(application, Mark);
     const FirstPaint watcher(Form3);
     const int exitCode = application.Run();
-    delete Form5;
-    delete Form4;
-    delete Form3;
-    delete Form2;
-    delete Form1;
+    DeleteWindows();
     return exitCode;
 }
 

@@ -9,13 +9,12 @@
 //   /2      the state changing at every tick, each followed by a round of the
 //           event loop: what a tick would cost if it repainted every time
 
-#include "about/Unit5.h"
-#include "colour/Unit4.h"
+#include "app/PlatformNoise.h"
+#include "app/Windows.h"
 #include "editor/Unit1.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "runner/Unit3.h"
-#include "save/Unit2.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -87,39 +86,21 @@ void ProverkaTick(benchmark::State& state) {
 }
 BENCHMARK(ProverkaTick)->DenseRange(0, 2);
 
-// The offscreen platform reports features it lacks on every window; those
-// lines say nothing about the program.
-QtMessageHandler ForwardedHandler = nullptr;
-
-void FilterPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.contains(QLatin1String("This plugin does not support")))
-        return;
-    ForwardedHandler(type, context, text);
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    ForwardedHandler = qInstallMessageHandler(FilterPlatformNoise);
+    FilterOffscreenNoise();
     QApplication qtApplication(argc, argv);
     LoadFonts();
     TApplication application(QString::fromLocal8Bit(argv[0]));
-    application.CreateForm(Form1);
-    application.CreateForm(Form2);
-    application.CreateForm(Form3);
-    application.CreateForm(Form4);
-    application.CreateForm(Form5);
+    CreateWindows(application);
     QApplication::processEvents();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    delete Form5;
-    delete Form4;
-    delete Form3;
-    delete Form2;
-    delete Form1;
+    DeleteWindows();
     return 0;
 }

@@ -1,9 +1,7 @@
-#include "about/Unit5.h"
-#include "colour/Unit4.h"
-#include "editor/Unit1.h"
+#include "Windows.h"
+
 #include "platform/Application.h"
-#include "runner/Unit3.h"
-#include "save/Unit2.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -23,17 +21,8 @@ int main(int argc, char* argv[]) {
     LoadFonts();
     TApplication application(QString::fromLocal8Bit(argv[0]));
 
-    application.CreateForm(Form1);
-    application.CreateForm(Form2);
-    application.CreateForm(Form3);
-    application.CreateForm(Form4);
-    application.CreateForm(Form5);
+    CreateWindows(application);
     const int exitCode = application.Run();
-
-    delete Form5;
-    delete Form4;
-    delete Form3;
-    delete Form2;
-    delete Form1;
+    DeleteWindows();
     return exitCode;
 }

@@ -135,6 +135,8 @@ void TForm1::CreateScreens() {
     QuestionTexts = {Edit2, Edit3, Edit4, Edit5, Edit6};
 }
 
+// Runs inside the constructor, before any other window exists and while
+// Form1 itself is still null: it touches only this window and ChosenColor.
 void TForm1::FormCreate() {
     DraftIndex = 1;
     if (ChosenColor != 0)

@@ -18,6 +18,8 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     // Creates a form; the first form created becomes the main form.
+    // `reference` is set once the constructor has returned, so it is still
+    // null while the form's own constructor (and its creation handler) runs.
     template <class Form> void CreateForm(Form*& reference) { reference = new Form(); }
 
     // Called by every form as it is constructed and destroyed.

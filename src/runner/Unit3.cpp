@@ -130,6 +130,8 @@ void TForm3::CreateScreens() {
 }
 
 void TForm3::FormCreate() {
+    // Runs inside the constructor: Form3 is still null here, while Form1 and
+    // Form2, created before the runner, exist.
     Form1->Hide();
     Application().ShowMainForm = false;
 }

@@ -1,10 +1,6 @@
 #include "GuiTest.h"
 
-#include "about/Unit5.h"
-#include "colour/Unit4.h"
-#include "editor/Unit1.h"
-#include "runner/Unit3.h"
-#include "save/Unit2.h"
+#include "app/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,28 +115,14 @@ std::shared_ptr<ModalRecord> ExpectOpenDialog(const QString& fileName) {
 }
 
 void ZetTest::SetUp() {
-    ChosenColor = clBtnFace;
     application_ = std::make_unique<TApplication>(QStringLiteral("/usr/bin/zet"));
-    application_->CreateForm(Form1);
-    application_->CreateForm(Form2);
-    application_->CreateForm(Form3);
-    application_->CreateForm(Form4);
-    application_->CreateForm(Form5);
+    CreateWindows(*application_);
 }
 
 void ZetTest::TearDown() {
     for (QWidget* modal = QApplication::activeModalWidget(); modal;
          modal = QApplication::activeModalWidget())
         modal->close();
-    delete Form5;
-    delete Form4;
-    delete Form3;
-    delete Form2;
-    delete Form1;
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    Form4 = nullptr;
-    Form5 = nullptr;
+    DeleteWindows();
     application_.reset();
 }
