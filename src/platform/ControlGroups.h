@@ -1,50 +1,53 @@
 #pragma once
 
+#include "Controls.h"
+
 #include <QWidget>
 #include <initializer_list>
 #include <vector>
 
-class TEdit;
-class TRadioButton;
-
-// Named sets of a form's controls, built once with the controls: a screen, or
-// the part of one that a handler's step shows, hides, unticks or clears. Each
+// A named set of a form's controls, built once with the controls: a screen, or
+// the part of one that a handler's step shows, hides, unticks or clears. It
 // acts on its controls one after another in the order they were given, so a
 // step written through a group keeps the order of the controls it names.
-
-// Controls shown or hidden together.
-class TControlGroup {
+template <class Control> class TGroup {
 public:
-    TControlGroup() = default;
-    TControlGroup(std::initializer_list<QWidget*> controls) : controls_(controls) {}
+    TGroup() = default;
+    TGroup(std::initializer_list<Control*> controls) : controls_(controls) {}
 
-    void Show() const;
-    void Hide() const;
+    void Show() const {
+        for (Control* control : controls_) {
+            control->show();
+        }
+    }
+
+    void Hide() const {
+        for (Control* control : controls_) {
+            control->hide();
+        }
+    }
+
+    // Radio buttons only: removes each tick without running OnClick.
+    void Untick() const {
+        for (Control* control : controls_) {
+            control->Untick();
+        }
+    }
+
+    // Edits only: clears each text.
+    void Clear() const {
+        for (Control* control : controls_) {
+            control->Clear();
+        }
+    }
 
 private:
-    std::vector<QWidget*> controls_;
+    std::vector<Control*> controls_;
 };
 
-// Radio buttons unticked together, without running their OnClick.
-class TRadioGroup {
-public:
-    TRadioGroup() = default;
-    TRadioGroup(std::initializer_list<TRadioButton*> radioButtons) : radioButtons_(radioButtons) {}
-
-    void Untick() const;
-
-private:
-    std::vector<TRadioButton*> radioButtons_;
-};
-
-// Edits whose texts are cleared together.
-class TEditGroup {
-public:
-    TEditGroup() = default;
-    TEditGroup(std::initializer_list<TEdit*> edits) : edits_(edits) {}
-
-    void Clear() const;
-
-private:
-    std::vector<TEdit*> edits_;
-};
+// Controls of any kind, shown or hidden together.
+using TControlGroup = TGroup<QWidget>;
+// Radio buttons unticked together.
+using TRadioGroup = TGroup<TRadioButton>;
+// Edits cleared together.
+using TEditGroup = TGroup<TEdit>;

@@ -23,14 +23,7 @@ MessageBoxes::MessageBoxes() : watch_(std::make_unique<Watch>()) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        ModalRecord record;
-        record.Seen = true;
-        record.ClassName = QStringLiteral("QMessageBox");
-        record.Title = box->windowTitle();
-        record.Text = box->text();
-        record.Icon = box->icon();
-        record.OtherWindowsBlocked = box->windowModality() == Qt::ApplicationModal;
-        watch->seen.push_back(record);
+        watch->seen.push_back(RecordOf(box));
         Click(box->button(QMessageBox::Ok));
     });
     watch->poll.start(5);
@@ -83,11 +76,6 @@ QStringList VisibleControls() {
         if (control->isVisibleTo(Form1))
             names << QString::fromLatin1(name);
     return names;
-}
-
-void TypeInto(QLineEdit* field, const QString& text) {
-    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
-    TypeText(field, text);
 }
 
 void ChooseItem(QComboBox* comboBox, int index) {

@@ -37,9 +37,6 @@ protected:
 // controls were created.
 QStringList VisibleControls();
 
-// Types `text` into the field, which is clicked first.
-void TypeInto(QLineEdit* field, const QString& text);
-
 // Picks item `index` from the combo box's list with the mouse.
 void ChooseItem(QComboBox* comboBox, int index);
 

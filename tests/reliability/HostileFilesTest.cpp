@@ -131,18 +131,13 @@ protected:
     // Chooses "Открыть тест" and lets `answer` deal with the open dialog;
     // returns the record of the error box that follows, if one does.
     std::shared_ptr<ModalRecord> Open(std::function<void(QFileDialog*)> answer) {
-        auto dialog = ExpectModal(
+        return ChooseOpenTest(ExpectModal(
             [answer](QWidget* modal) {
                 auto* fileDialog = qobject_cast<QFileDialog*>(modal);
                 ASSERT_NE(fileDialog, nullptr);
                 answer(fileDialog);
             },
-            "QFileDialog");
-        auto errorBox = ExpectMessageBox();
-        ChooseMenu(Form3->Menu(), QStringLiteral("Файл"), QStringLiteral("Открыть тест"));
-        EXPECT_TRUE(WaitUntil([dialog] { return dialog->Seen; }));
-        QTest::qWait(30);
-        return errorBox;
+            "QFileDialog"));
     }
 
     // Types the name into the dialog's name field and presses Enter, as a

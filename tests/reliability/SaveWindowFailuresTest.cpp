@@ -11,6 +11,7 @@
 #include "save/Unit2.h"
 #include "support/GuiTest.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QTest>
 #include <algorithm>
@@ -82,7 +83,7 @@ protected:
         TypeText(Form2->Edit1, QString::fromStdString(name.string()));
         auto errorBox = ExpectMessageBox();
         Click(Form2->Button1);
-        QTest::qWait(30);
+        EXPECT_TRUE(WaitUntil([] { return !QApplication::activeModalWidget(); }));
         return errorBox;
     }
 

@@ -9,10 +9,10 @@
 #include "editor/Unit1.h"
 #include "platform/Ansi.h"
 #include "platform/Fonts.h"
+#include "runner/RunnerFixture.h"
 #include "runner/Unit3.h"
 #include "runtime/TemporaryFolder.h"
 #include "save/Unit2.h"
-#include "support/GuiTest.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -29,25 +29,9 @@ constexpr int Patience = 60000;
 
 class ScriptedSession : public ZetTest {
 protected:
-    static void OpenTest(const std::filesystem::path& name) {
-        auto dialog = ExpectOpenDialog(QString::fromStdString(name.string()));
-        auto errorBox = ExpectMessageBox();
-        ChooseMenu(Form3->Menu(), QStringLiteral("Файл"), QStringLiteral("Открыть тест"));
-        ASSERT_TRUE(WaitUntil([dialog] { return dialog->Seen; }, Patience));
+    static void OpenQuiz(const std::filesystem::path& name) {
+        const auto errorBox = OpenTest(QString::fromStdString(name.string()), Patience);
         ASSERT_FALSE(errorBox->Seen) << errorBox->Text.toStdString();
-    }
-
-    static void Answer(int number) {
-        TRadioButton* buttons[] = {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
-                                   Form3->RadioButton4};
-        Tick(buttons[number - 1]);
-        ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }, Patience));
-        Click(Form3->Button1);
-    }
-
-    static void TypeInto(QWidget* field, const QString& text) {
-        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
-        TypeText(field, text);
     }
 
     TemporaryFolder folder_;
@@ -64,15 +48,15 @@ TEST_F(ScriptedSession, OpenTakeRepeatFinishBuildSaveFontColourAuthor) {
                                   "2\r\n");
 
     // Open, take, repeat, finish.
-    OpenTest(folder_ / "quiz.zet");
+    OpenQuiz(folder_ / "quiz.zet");
     EXPECT_EQ(Form3->Label8->text(), QStringLiteral("ВОПРОС  1"));
-    Answer(1);
-    Answer(1);
+    Answer(1, Patience);
+    Answer(1, Patience);
     EXPECT_EQ(Form3->Label10->text(), QStringLiteral("Количество правильных ответов: 1"));
     Click(Form3->Button2);
     EXPECT_EQ(Form3->Label8->text(), QStringLiteral("ВОПРОС  1"));
-    Answer(1);
-    Answer(2);
+    Answer(1, Patience);
+    Answer(2, Patience);
     EXPECT_EQ(Form3->Label9->text(), QStringLiteral("Ваша оценка: 5"));
     Click(Form3->Button5);
     EXPECT_EQ(Form3->TestRunning, 0);
@@ -110,10 +94,10 @@ TEST_F(ScriptedSession, OpenTakeRepeatFinishBuildSaveFontColourAuthor) {
                   Line(QStringLiteral("Ответ 2.2")) + Line(QStringLiteral("Ответ 2.3")) + "3\r\n");
 
     // The new test opens and is taken to its grade.
-    OpenTest(folder_ / "built.zet");
+    OpenQuiz(folder_ / "built.zet");
     EXPECT_EQ(Form3->Memo1->Text(), QStringLiteral("Вопрос 1"));
-    Answer(2);
-    Answer(1);
+    Answer(2, Patience);
+    Answer(1, Patience);
     EXPECT_EQ(Form3->Label10->text(), QStringLiteral("Количество правильных ответов: 1"));
     EXPECT_EQ(Form3->Label9->text(), QStringLiteral("Ваша оценка: 2,5"));
 

@@ -3,6 +3,7 @@
 #include "platform/Ansi.h"
 #include "runner/Unit3.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -25,23 +26,6 @@ QString RunnerTest::WriteTestFile(const QString& name, const std::string& bytes)
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes.data(), qint64(bytes.size()));
     return path;
-}
-
-std::shared_ptr<ModalRecord> RunnerTest::OpenTest(const QString& path) {
-    auto dialog = ExpectOpenDialog(path);
-    auto errorBox = ExpectMessageBox();
-    ChooseMenu(Form3->Menu(), QStringLiteral("Файл"), QStringLiteral("Открыть тест"));
-    EXPECT_TRUE(WaitUntil([dialog] { return dialog->Seen; }));
-    QTest::qWait(30);
-    return errorBox;
-}
-
-void RunnerTest::Answer(int number) {
-    TRadioButton* buttons[] = {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
-                               Form3->RadioButton4};
-    Tick(buttons[number - 1]);
-    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
-    Click(Form3->Button1);
 }
 
 QStringList RunnerTest::VisibleControls() const {
@@ -70,6 +54,33 @@ QStringList RunnerTest::VisibleControls() const {
         if (!control->isHidden())
             names << QString::fromLatin1(name);
     return names;
+}
+
+std::shared_ptr<ModalRecord> OpenTest(const QString& path, int patience) {
+    return ChooseOpenTest(ExpectOpenDialog(path), patience);
+}
+
+std::shared_ptr<ModalRecord> ChooseOpenTest(const std::shared_ptr<ModalRecord>& dialog,
+                                            int patience) {
+    auto errorBox = ExpectMessageBox();
+    ChooseMenu(Form3->Menu(), QStringLiteral("Файл"), QStringLiteral("Открыть тест"));
+    // Done once the dialog has been answered and no window of the command (the
+    // menu, the dialog, an error box) is open any more.
+    EXPECT_TRUE(WaitUntil(
+        [dialog] {
+            return dialog->Seen && !QApplication::activeModalWidget() &&
+                   !QApplication::activePopupWidget();
+        },
+        patience));
+    return errorBox;
+}
+
+void Answer(int number, int patience) {
+    TRadioButton* buttons[] = {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
+                               Form3->RadioButton4};
+    Tick(buttons[number - 1]);
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }, patience));
+    Click(Form3->Button1);
 }
 
 std::string MakeTest(int count, int variants, int correct) {

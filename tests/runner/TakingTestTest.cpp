@@ -270,8 +270,8 @@ TEST_F(RunnerTest, TickLeftFromAnEarlierTestIsNotGraded) {
     Tick(Form3->RadioButton1);
     OpenTest(WriteTestFile("second.zet", MakeTest(1, 2, 1)));
     EXPECT_EQ(Form3->ChosenAnswer, 0);
-    QTest::qWait(150);
-    EXPECT_FALSE(Form3->Button1->isEnabled()) << "no answer is ticked on screen";
+    EXPECT_TRUE(WaitUntil([] { return !Form3->Button1->isEnabled(); }))
+        << "no answer is ticked on screen";
 }
 
 TEST_F(RunnerTest, PressBeforeThePollHasNoAnswerToGrade) {

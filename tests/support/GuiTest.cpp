@@ -56,6 +56,24 @@ void TypeText(QWidget* widget, const QString& text) {
                             Qt::NoModifier);
 }
 
+void TypeInto(QWidget* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+    TypeText(field, text);
+}
+
+ModalRecord RecordOf(QWidget* modal) {
+    ModalRecord record;
+    record.Seen = true;
+    record.ClassName = QString::fromLatin1(modal->metaObject()->className());
+    record.Title = modal->windowTitle();
+    record.OtherWindowsBlocked = modal->windowModality() == Qt::ApplicationModal;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        record.Text = box->text();
+        record.Icon = box->icon();
+    }
+    return record;
+}
+
 std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer,
                                          const char* className) {
     auto record = std::make_shared<ModalRecord>();
@@ -72,14 +90,7 @@ std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer,
             return;
         poll->stop();
         poll->deleteLater();
-        record->Seen = true;
-        record->ClassName = QString::fromLatin1(modal->metaObject()->className());
-        record->Title = modal->windowTitle();
-        record->OtherWindowsBlocked = modal->windowModality() == Qt::ApplicationModal;
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            record->Text = box->text();
-            record->Icon = box->icon();
-        }
+        *record = RecordOf(modal);
         if (answer) {
             answer(modal);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {

@@ -22,9 +22,13 @@ class QAbstractButton;
 class QMenuBar;
 class QWidget;
 
+// How long a test waits for what it expects, in milliseconds, unless it gives
+// its own patience.
+inline constexpr int DefaultPatience = 3000;
+
 // Runs the event loop until `condition` holds or `milliseconds` have passed;
 // the result is whether it holds.
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 3000);
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = DefaultPatience);
 
 // A real mouse click on a button's centre, or near a radio button's circle.
 void Click(QAbstractButton* button);
@@ -38,6 +42,9 @@ void ChooseMenu(QMenuBar* menuBar, const QString& menu, const QString& item);
 // included).
 void TypeText(QWidget* widget, const QString& text);
 
+// Clicks the field and types `text` into it.
+void TypeInto(QWidget* field, const QString& text);
+
 // What a modal window showed before it was answered.
 struct ModalRecord {
     bool Seen = false;
@@ -47,6 +54,9 @@ struct ModalRecord {
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     bool OtherWindowsBlocked = false;
 };
+
+// What `modal` shows now.
+ModalRecord RecordOf(QWidget* modal);
 
 // Waits in the background for the next modal window (of the class named, when
 // one is given), records it and answers it with `answer` (by default a mouse
