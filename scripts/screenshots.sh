@@ -3,6 +3,9 @@
 # server with a window manager, takes a test, builds and saves one, opens the
 # colour chooser, the author window and the font dialog, driving it with
 # xdotool like a user, and saves each window, cropped to its frame, as a PNG.
+# Every control is clicked where the accessibility tree (AT-SPI) says the
+# control of that name is, and every menu command is chosen with the keys, so a
+# control that moves is still found and a missing one stops the run.
 #
 #   scripts/screenshots.sh [--scale N] [--program PATH] [OUTPUT_FOLDER]
 #
@@ -11,6 +14,11 @@
 # enough for it, to look at the windows as a high-density screen shows them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# The controls are found on an accessibility bus of the run's own, in a
+# session bus of its own.
+if [ -z "${ZET_SCREENSHOTS_BUS:-}" ]; then
+    ZET_SCREENSHOTS_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 scale=1
 zet=$top/build/src/zet
 out=$top/docs/screenshots
@@ -28,6 +36,7 @@ out=$(cd "$out" && pwd)
 work=$(mktemp -d)
 cleanup() {
     [ -n "${zet_pid:-}" ] && kill "$zet_pid" 2>/dev/null || true
+    [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
@@ -43,7 +52,7 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 export DISPLAY=":$(cat "$work/display")"
-export QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: LC_ALL=C.UTF-8
+export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset XDG_CURRENT_DESKTOP WAYLAND_DISPLAY
 mkdir -m 0700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
@@ -51,6 +60,8 @@ export XDG_RUNTIME_DIR=$work/runtime
 setxkbmap us
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+bus_pid=$!
 sleep 0.5
 
 # A test of two questions to take: Windows-1251, CR LF.
@@ -90,15 +101,15 @@ new_window() {
     fail "no new window"
 }
 
-# The height of the menu bar above a window's client area of $2 pixels.
-menu_height() {
-    echo $(($(xwininfo -id "$1" | awk '/Height:/ {print $2}') - $2 * scale))
-}
-
-# Clicks the point x,y of a window's client area, in 96-dpi pixels; $4 is the
-# height of its menu bar.
+# Clicks the middle of the program's control on screen named $1 (its caption,
+# or the name screen readers know it by), of AT-SPI role $2. The accessibility
+# tree gives places in 96-dpi pixels, the X server counts them scaled.
 click() {
-    xdotool mousemove --window "$1" $(($2 * scale)) $(($3 * scale + ${4:-0})) click 1
+    local x y
+    read -r x y <<<"$(/usr/bin/python3 "$top/scripts/control-at.py" "$1" "$2")" ||
+        fail "no control '$1'"
+    [ -n "$y" ] || fail "no control '$1'"
+    xdotool mousemove $((x * scale)) $((y * scale)) click 1
     settle 0.3
 }
 
@@ -145,74 +156,75 @@ shoot() {
 }
 
 runner=$(window_named "Тестер by ZET")
-runnerMenu=$(menu_height "$runner" 385)
 settle 1
 shoot "$runner" runner-start
 
 # Taking the test: "Файл" → "Открыть тест", the file's name typed into the
-# dialog, the first answer ticked, the second question answered wrongly.
+# dialog, the first answer ticked, the second question answered wrongly. The
+# radio buttons carry the names of their answers.
 menu "$runner" 0 0
 new_window "$runner" >/dev/null
 settle
 type_text "$work/tests/example.zet"
 xdotool key Return
 settle
-click "$runner" 40 216 "$runnerMenu"
+click "Москва" "radio button"
 shoot "$runner" runner-question
-click "$runner" 53 364 "$runnerMenu"
-click "$runner" 40 264 "$runnerMenu"
-click "$runner" 53 364 "$runnerMenu"
+click "----->" "push button"
+click "Пять" "radio button"
+click "----->" "push button"
 shoot "$runner" runner-results
-click "$runner" 229 364 "$runnerMenu"
+click "Закончить" "push button"
 
 # Building a test: "Файл" → "Создать тест", then each screen of the editor.
 menu "$runner" 0 1
+# The fields are named after the label that asks for them.
 editor=$(window_named "Cоздать тест")
-editorMenu=$(menu_height "$editor" 402)
-click "$editor" 364 26 "$editorMenu"
+click "Выберите количество вопросов" text
 type_text 2
 shoot "$editor" editor-count
-click "$editor" 420 28 "$editorMenu"
-click "$editor" 360 26 "$editorMenu"
+click OK "push button"
+click "Выберите количетство ответов:" "combo box"
 type_text 3
 shoot "$editor" editor-variants
-click "$editor" 420 28 "$editorMenu"
+click OK "push button"
+# A question: its text, three answers and the letter of the correct one.
 question() {
-    click "$editor" 400 146 "$editorMenu"
+    click "Вопрос" text
     type_text "$1"
-    click "$editor" 300 226 "$editorMenu"
+    click "Ответ A" text
     type_text "$2"
-    click "$editor" 300 258 "$editorMenu"
+    click "Ответ B" text
     type_text "$3"
-    click "$editor" 300 290 "$editorMenu"
+    click "Ответ C" text
     type_text "$4"
-    click "$editor" 776 $((224 + 32 * $5)) "$editorMenu"
+    click "Правильный ответ $5" "radio button"
 }
-question "Сколько планет в Солнечной системе?" "Семь" "Восемь" "Девять" 1
+question "Сколько планет в Солнечной системе?" "Семь" "Восемь" "Девять" B
 shoot "$editor" editor-question
-click "$editor" 837 364 "$editorMenu"
-question "Самая длинная река России?" "Лена" "Обь" "Енисей" 0
-click "$editor" 837 364 "$editorMenu"
+click "----->" "push button"
+question "Самая длинная река России?" "Лена" "Обь" "Енисей" A
+click "----->" "push button"
 shoot "$editor" editor-final
-click "$editor" 837 364 "$editorMenu"
+click OK "push button"
 
 save=$(window_named "Сохранение")
-click "$save" 130 58
+click "Введите имя файла:" text
 type_text "Астрономия"
 shoot "$save" save
-click "$save" 133 92
+click "Cохранить" "push button"
 [ -f "$work/tests/Астрономия.zet" ] || fail "the test was not saved"
 
 # "Настройки" → "Цвет" and "О программе" → "Автор".
 menu "$runner" 1 1
 chooser=$(new_window "$runner")
-click "$chooser" 32 40
+click "Синий" "radio button"
 shoot "$chooser" colour
-click "$chooser" 72 124
+click "Применить" "push button"
 menu "$runner" 2 0
 author=$(window_named "Автор")
 shoot "$author" author
-click "$author" 157 124
+click "ОК" "push button"
 
 # "Настройки" → "Шрифт": the font dialog, cancelled.
 menu "$runner" 1 0
