@@ -19,28 +19,19 @@ NAME = sys.argv[1]
 ROLE = sys.argv[2] if len(sys.argv) > 2 else None
 
 
-def descendants(root):
-    stack = [root]
-    while stack:
-        node = stack.pop()
-        if node is None:
-            continue
-        yield node
-        try:
-            stack.extend(node.getChildAtIndex(i) for i in range(node.childCount))
-        except GLib.GError:
-            pass
+def wanted(node):
+    return (
+        node is not None
+        and node.name == NAME
+        and (ROLE is None or node.getRoleName() == ROLE)
+        and node.getState().contains(pyatspi.STATE_SHOWING)
+    )
 
 
 def find():
     for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != "zet":
-            continue
-        for node in descendants(app):
-            if node.name != NAME or (ROLE is not None and node.getRoleName() != ROLE):
-                continue
-            if node.getState().contains(pyatspi.STATE_SHOWING):
-                return node
+        if app is not None and app.name == "zet":
+            return pyatspi.findDescendant(app, wanted)
     return None
 
 

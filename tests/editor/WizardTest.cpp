@@ -241,16 +241,6 @@ TEST_F(QuestionScreenTest, EachTickNotesItsAnswer) {
     }
 }
 
-// A correct answer ticked on question 1, with the number of answers.
-struct TickCase {
-    int Variants;
-    int Ticked;
-};
-
-void PrintTo(const TickCase& tick, std::ostream* out) {
-    *out << "answer " << tick.Ticked << " of " << tick.Variants;
-}
-
 class NextQuestionTest : public EditorTest, public ::testing::WithParamInterface<TickCase> {};
 
 TEST_P(NextQuestionTest, ShowsNoTickWhicheverAnswerWasTicked) {
@@ -267,9 +257,7 @@ TEST_P(NextQuestionTest, ShowsNoTickWhicheverAnswerWasTicked) {
         EXPECT_FALSE(tick->isChecked()) << tick->accessibleName().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTick, NextQuestionTest,
-                         ::testing::Values(TickCase{2, 2}, TickCase{3, 3}, TickCase{4, 1},
-                                           TickCase{4, 2}, TickCase{4, 3}, TickCase{4, 4}));
+INSTANTIATE_TEST_SUITE_P(EveryTick, NextQuestionTest, ::testing::ValuesIn(EveryTick()));
 
 TEST_F(QuestionScreenTest, OnlyThePollEnablesTheNextButtonAndOnlyAfterATick) {
     EXPECT_FALSE(Form1->Button3->isEnabled());

@@ -28,7 +28,7 @@ QString RunnerTest::WriteTestFile(const QString& name, const std::string& bytes)
     return path;
 }
 
-QStringList RunnerTest::VisibleControls() const {
+QStringList RunnerTest::VisibleControls() {
     QStringList names;
     const std::pair<const char*, QWidget*> controls[] = {{"Image1", Form3->Image1},
                                                          {"Button1", Form3->Button1},
@@ -54,6 +54,13 @@ QStringList RunnerTest::VisibleControls() const {
         if (!control->isHidden())
             names << QString::fromLatin1(name);
     return names;
+}
+
+QStringList RunnerTest::ShownOverThePicture() {
+    QStringList visible = VisibleControls();
+    visible.removeOne("Image1");
+    visible.sort();
+    return visible;
 }
 
 std::shared_ptr<ModalRecord> OpenTest(const QString& path, int patience) {

@@ -17,7 +17,10 @@ protected:
     QString WriteTestFile(const QString& name, const std::string& bytes);
 
     // The controls of the runner that are not hidden, by name.
-    QStringList VisibleControls() const;
+    static QStringList VisibleControls();
+
+    // The same but the picture, sorted by name.
+    static QStringList ShownOverThePicture();
 
     QTemporaryDir folder_;
     QString startFolder_;

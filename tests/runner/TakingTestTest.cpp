@@ -44,27 +44,14 @@ TEST_P(AnswerRows, QuestionScreenShowsAsManyAnswersAsTheTestHas) {
     OpenTest(WriteTestFile("test.zet", MakeTest(2, param.Variants, 1)));
     QStringList expected = QuestionScreen2;
     expected << param.Answers;
-    QStringList visible = VisibleControls();
-    visible.removeOne("Image1");
-    visible.sort();
     expected.sort();
-    EXPECT_EQ(visible, expected);
+    EXPECT_EQ(ShownOverThePicture(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, AnswerRows,
     ::testing::Values(VariantCase{2, {}}, VariantCase{3, {"Label6", "RadioButton3"}},
                       VariantCase{4, {"Label6", "Label7", "RadioButton3", "RadioButton4"}}));
-
-// Every answer that can be ticked, with the number of answers of its test.
-struct TickCase {
-    int Variants;
-    int Ticked;
-};
-
-void PrintTo(const TickCase& tick, std::ostream* out) {
-    *out << "answer " << tick.Ticked << " of " << tick.Variants;
-}
 
 class NextQuestion : public RunnerTest, public ::testing::WithParamInterface<TickCase> {};
 
@@ -82,17 +69,11 @@ TEST_P(NextQuestion, ShowsNoTickWhicheverAnswerWasTicked) {
     for (int answer = 3; answer <= param.Variants; ++answer)
         expected << QStringLiteral("Label%1").arg(answer + 3)
                  << QStringLiteral("RadioButton%1").arg(answer);
-    QStringList visible = VisibleControls();
-    visible.removeOne("Image1");
-    visible.sort();
     expected.sort();
-    EXPECT_EQ(visible, expected);
+    EXPECT_EQ(ShownOverThePicture(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTick, NextQuestion,
-                         ::testing::Values(TickCase{2, 1}, TickCase{2, 2}, TickCase{3, 3},
-                                           TickCase{4, 1}, TickCase{4, 2}, TickCase{4, 3},
-                                           TickCase{4, 4}));
+INSTANTIATE_TEST_SUITE_P(EveryTick, NextQuestion, ::testing::ValuesIn(EveryTick()));
 
 TEST_F(RunnerTest, TickEnablesTheNextButtonAtThePoll) {
     OpenTest(WriteTestFile("test.zet", MakeTest(2, 2, 1)));

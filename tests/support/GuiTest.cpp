@@ -125,6 +125,18 @@ std::shared_ptr<ModalRecord> ExpectOpenDialog(const QString& fileName) {
         "QFileDialog");
 }
 
+void PrintTo(const TickCase& tick, std::ostream* out) {
+    *out << "answer " << tick.Ticked << " of " << tick.Variants;
+}
+
+std::vector<TickCase> EveryTick() {
+    std::vector<TickCase> ticks;
+    for (int variants = 2; variants <= 4; ++variants)
+        for (int ticked = 1; ticked <= variants; ++ticked)
+            ticks.push_back({variants, ticked});
+    return ticks;
+}
+
 void ZetTest::SetUp() {
     application_ = std::make_unique<TApplication>(QStringLiteral("/usr/bin/zet"));
     CreateWindows(*application_);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 // Failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -71,6 +72,16 @@ std::shared_ptr<ModalRecord> ExpectMessageBox();
 // Answers the next open dialog by typing `fileName` into its name field and
 // pressing Enter, or cancels it when fileName is empty.
 std::shared_ptr<ModalRecord> ExpectOpenDialog(const QString& fileName);
+
+// An answer ticked on a question of `Variants` answers.
+struct TickCase {
+    int Variants;
+    int Ticked;
+};
+void PrintTo(const TickCase& tick, std::ostream* out);
+
+// Every answer of a question with two, three or four answers.
+std::vector<TickCase> EveryTick();
 
 // A fixture that starts the program as main does: the application object and
 // the five windows, created in order, destroyed afterwards.
