@@ -16,32 +16,27 @@ public:
     TGroup(std::initializer_list<Control*> controls) : controls_(controls) {}
 
     void Show() const {
-        for (Control* control : controls_) {
-            control->show();
-        }
+        ForEach([](Control* control) { control->show(); });
     }
-
     void Hide() const {
-        for (Control* control : controls_) {
-            control->hide();
-        }
+        ForEach([](Control* control) { control->hide(); });
     }
-
     // Radio buttons only: removes each tick without running OnClick.
     void Untick() const {
-        for (Control* control : controls_) {
-            control->Untick();
-        }
+        ForEach([](Control* control) { control->Untick(); });
     }
-
     // Edits only: clears each text.
     void Clear() const {
-        for (Control* control : controls_) {
-            control->Clear();
-        }
+        ForEach([](Control* control) { control->Clear(); });
     }
 
 private:
+    template <class Action> void ForEach(Action action) const {
+        for (Control* control : controls_) {
+            action(control);
+        }
+    }
+
     std::vector<Control*> controls_;
 };
 

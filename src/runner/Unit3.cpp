@@ -147,6 +147,7 @@ void TForm3::N4Click() {
 
 void TForm3::N3Click() {
     if (TestRunning == 1) {
+        // "Сначало" as it always read.
         ShowMessage(QStringLiteral("Сначало закончите тест"));
         return;
     }
