@@ -7,7 +7,8 @@
 #include <vector>
 
 // A named set of a form's controls, built once with the controls: a screen, or
-// the part of one that a handler's step shows, hides, unticks or clears. It
+// the part of one that a handler's step shows, hides, unticks, clears or gives
+// a font. It
 // acts on its controls one after another in the order they were given, so a
 // step written through a group keeps the order of the controls it names.
 template <class Control> class TGroup {
@@ -29,6 +30,10 @@ public:
     void Clear() const {
         ForEach([](Control* control) { control->Clear(); });
     }
+    // Labels only: gives each the font.
+    void SetFont(const TFont& font) const {
+        ForEach([&font](Control* control) { control->SetFont(font); });
+    }
 
 private:
     template <class Action> void ForEach(Action action) const {
@@ -46,3 +51,5 @@ using TControlGroup = TGroup<QWidget>;
 using TRadioGroup = TGroup<TRadioButton>;
 // Edits cleared together.
 using TEditGroup = TGroup<TEdit>;
+// Labels given a font together.
+using TLabelGroup = TGroup<TLabel>;

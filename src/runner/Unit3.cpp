@@ -123,6 +123,7 @@ void TForm3::CreateScreens() {
     QuestionControls = {Memo1,        Label4,       Panel2,       Label5,       Label6, Label7,
                         RadioButton1, RadioButton2, RadioButton3, RadioButton4, Label8, Button1};
     ResultsControls = {Button2, Button5, Label9};
+    Labels = {Label1, Label8, Label2, Label10, Label9, Label4, Label5, Label6, Label7};
     AnswerLabels[0] = Label4;
     AnswerLabels[1] = Label5;
     AnswerLabels[2] = Label6;
@@ -272,8 +273,7 @@ void TForm3::N6Click() {
     if (!FontDialog1.Execute())
         return;
     Memo1->SetFont(FontDialog1.Font);
-    for (TLabel* label : {Label1, Label8, Label2, Label10, Label9, Label4, Label5, Label6, Label7})
-        label->SetFont(FontDialog1.Font);
+    Labels.SetFont(FontDialog1.Font);
 }
 
 void TForm3::N8Click() {

@@ -105,6 +105,7 @@ private:
     TControlGroup ResultsControls;  // what the results add and "Повторить" takes
                                     // away again: its two buttons and the grade
     TLabel* AnswerLabels[4] = {};   // Label4 to Label7, answer 1 to 4
+    TLabelGroup Labels;             // every label, as "Шрифт" gives them its font
 };
 
 extern TForm3* Form3;
