@@ -7,10 +7,16 @@
 BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxkbcommon-dev libxcb1-dev fonts-wine fonts-dejavu-core)
 
 # To run every test: GoogleTest, a real X server with a small window manager
-# and the tools that look at its windows, and clang-format for the style check.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev)
+# and the tools that drive and look at its windows (setxkbmap among them),
+# ImageMagick for the pictures, clang-format for the style check, clang for the
+# fuzz run, valgrind, the accessibility bus with Python's bindings, the desktop
+# entry's validator, and what CPack needs for the Debian package (dpkg-dev's
+# dpkg-shlibdeps and the file utility).
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi desktop-file-utils dpkg-dev file)
 
-# Installs those of the given packages that are not installed yet.
+# Installs those of the given packages that are not installed yet, as root or
+# through sudo. Where neither is possible, says in one line what to do and
+# exits before anything is changed.
 ensure_packages() {
     local missing=()
     local package
@@ -20,9 +26,24 @@ ensure_packages() {
         fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing ${missing[*]}" >&2
+
     local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "${#missing[@]} Debian packages are missing and this user cannot install them: run this again as root, or install sudo, or as root run: apt-get install --no-install-recommends ${missing[*]}" >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing ${#missing[@]} Debian packages (a few minutes on a new machine): ${missing[*]}" >&2
+    local log
+    log=$(mktemp)
+    if ! { "${sudo[@]}" apt-get update -qq &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "Installing the packages failed (apt-get's output is above)." >&2
+        exit 1
+    fi
+    rm -f "$log"
 }

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Builds the program and starts it: installs what is missing, configures and
-# builds into build/, then runs build/src/zet.
+# builds into build/, then runs build/src/zet. Only what the program itself
+# needs is installed and built; the tests are configured by scripts/test.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}"
 
+echo "Configuring the build in $top/build" >&2
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "Building the program" >&2
 cmake --build "$top/build" --target zet -j "$(nproc)"
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "There is no display to show the program on (DISPLAY is not set)." >&2
     echo "Start it in a virtual X server instead:  xvfb-run -a $top/build/src/zet" >&2
-    echo "(xvfb-run comes with Debian's xvfb package: apt-get install xvfb)" >&2
+    echo "(xvfb-run comes with Debian's xvfb and xauth packages: apt-get install xvfb xauth)" >&2
     exit 1
 fi
 exec "$top/build/src/zet"
