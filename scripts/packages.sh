@@ -30,12 +30,12 @@ ensure_packages() {
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         if ! command -v sudo >/dev/null; then
-            echo "${#missing[@]} Debian packages are missing and this user cannot install them: run this again as root, or install sudo, or as root run: apt-get install --no-install-recommends ${missing[*]}" >&2
+            echo "Missing Debian packages that this user cannot install: run this again as root, or install sudo, or run as root: apt-get install -y --no-install-recommends ${missing[*]}" >&2
             exit 1
         fi
         sudo=(sudo)
     fi
-    echo "Installing ${#missing[@]} Debian packages (a few minutes on a new machine): ${missing[*]}" >&2
+    echo "Installing the missing Debian packages (${#missing[@]}; a few minutes on a new machine): ${missing[*]}" >&2
     local log
     log=$(mktemp)
     if ! { "${sudo[@]}" apt-get update -qq &&
