@@ -7,8 +7,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}"
 
+# A new build folder is configured for the program alone, without the
+# benchmarks, whose Google Benchmark only scripts/test.sh and scripts/bench.sh
+# install; one that scripts/test.sh configured keeps its tests and benchmarks.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[ -f "$top/build/CMakeCache.txt" ] || options+=(-DZET_BUILD_BENCHMARKS=OFF)
 echo "Configuring the build in $top/build" >&2
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$top" -B "$top/build" "${options[@]}" >/dev/null
 echo "Building the program" >&2
 cmake --build "$top/build" --target zet -j "$(nproc)"
 

@@ -24,7 +24,8 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 echo "Configuring the build in $top/build with the tests" >&2
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZET_BUILD_TESTS=ON >/dev/null
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZET_BUILD_TESTS=ON \
+    -DZET_BUILD_BENCHMARKS=ON >/dev/null
 echo "Building the program and the tests" >&2
 cmake --build "$top/build" -j "$(nproc)"
 echo "Running the tests (the real-X ones run one at a time and take a few minutes)" >&2
