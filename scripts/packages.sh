@@ -11,8 +11,10 @@ BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxkbcommon-dev libxcb1-dev fonts-w
 # ImageMagick for the pictures, clang-format for the style check, clang for the
 # fuzz run, valgrind, the accessibility bus with Python's bindings, the desktop
 # entry's validator, and what CPack needs for the Debian package (dpkg-dev's
-# dpkg-shlibdeps and the file utility).
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi desktop-file-utils dpkg-dev file)
+# dpkg-shlibdeps and the file utility). dbus-x11 stands for the session bus
+# that the accessibility bus's settings (dconf) ask for: otherwise apt chooses
+# dbus-user-session, which brings systemd into a minimal system.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus dbus-x11 clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi desktop-file-utils dpkg-dev file)
 
 # Installs those of the given packages that are not installed yet, as root or
 # through sudo. Where neither is possible, says in one line what to do and
