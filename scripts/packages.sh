@@ -11,10 +11,19 @@ BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxkbcommon-dev libxcb1-dev fonts-w
 # ImageMagick for the pictures, clang-format for the style check, clang for the
 # fuzz run, valgrind, the accessibility bus with Python's bindings, the desktop
 # entry's validator, and what CPack needs for the Debian package (dpkg-dev's
-# dpkg-shlibdeps and the file utility). dbus-x11 stands for the session bus
-# that the accessibility bus's settings (dconf) ask for: otherwise apt chooses
-# dbus-user-session, which brings systemd into a minimal system.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus dbus-x11 clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi desktop-file-utils dpkg-dev file)
+# dpkg-shlibdeps and the file utility).
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi desktop-file-utils dpkg-dev file)
+
+# Whether the Debian package is installed.
+package_installed() {
+    [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+}
+
+# dconf, which the accessibility bus's settings need, asks for a session bus
+# package. Where there is none yet, dbus-x11 is that package: apt would
+# otherwise choose dbus-user-session, which brings systemd into a minimal
+# system.
+package_installed dbus-user-session || TEST_PACKAGES+=(dbus-x11)
 
 # Installs those of the given packages that are not installed yet, as root or
 # through sudo. Where neither is possible, says in one line what to do and
@@ -23,9 +32,7 @@ ensure_packages() {
     local missing=()
     local package
     for package in "$@"; do
-        if [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" != "install ok installed" ]; then
-            missing+=("$package")
-        fi
+        package_installed "$package" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
