@@ -15,6 +15,7 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -46,7 +47,7 @@ std::unique_ptr<QuestionBank> BigBank() {
 void SaveBigTest(const std::filesystem::path& name) {
     const auto bank = BigBank();
     TextFile file = CreateTestFile(name);
-    WriteTestFile(file, QuestionBank::SlotCount, 4, *bank);
+    WriteTestFile(std::move(file), QuestionBank::SlotCount, 4, *bank);
 }
 
 // The error code of the failure that `save` raises, 0 if none.
@@ -218,7 +219,7 @@ TEST_F(SmallDiskTest, DiskThatFillsUpMidWriteKeepsTheEarlierFile) {
     small.Store(Column::Question, 1, "New");
     small.Store(Column::Correct, 1, "1");
     TextFile file = CreateTestFile(folder_ / "disk" / "quiz.zet");
-    WriteTestFile(file, 1, 2, small);
+    WriteTestFile(std::move(file), 1, 2, small);
     EXPECT_EQ(folder_.Read("disk/quiz.zet"), "1\r\n2\r\nNew\r\n\r\n\r\n1\r\n");
     EXPECT_EQ(DiskNames(), Names{"quiz.zet"});
 }
