@@ -131,6 +131,8 @@ TEST_F(LockedFolder, FileThatMayNotBeWrittenIsRefusedAndKept) {
 // written: it is written in place, as a plain save would.
 TEST_F(LockedFolder, FileThatMayBeWrittenIsWrittenInPlace) {
     Lock(std::filesystem::perms::all, ReadOnlyFolder);
+    // Longer than the new test, so that what is left of it must go.
+    parent_.Write("locked/quiz.zet", std::string(1000000, 'x'));
     const ino_t inode = InodeOf(locked_ / "quiz.zet");
     const int code = SaveAsOrdinaryUser();
     if (code < 0) {
