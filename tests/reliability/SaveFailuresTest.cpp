@@ -12,13 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -181,6 +184,24 @@ TEST_F(LockedFolder, StickyFolderRefusesAnotherUsersReadOnlyFileAtCreation) {
     EXPECT_EQ(code, 5);
     EXPECT_EQ(parent_.Read("locked/quiz.zet"), EarlierTest);
     EXPECT_EQ(NamesIn(locked_), Names{"quiz.zet"});
+}
+
+// A file mounted over its name (a bind mount) can be written but no rename
+// replaces it: it is written in place, and no failure comes after creation.
+TEST(SaveFailures, FileMountedOverItsNameIsWrittenInPlace) {
+    TemporaryFolder folder;
+    folder.Write("source.zet", EarlierTest);
+    folder.Write("quiz.zet", "");
+    const std::filesystem::path mounted = folder / "quiz.zet";
+    if (mount((folder / "source.zet").c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "no bind mount here (" << std::strerror(errno) << "); mounting needs root";
+    }
+    const int code = FailureCode([&] { SaveBigTest(mounted); });
+    umount2(mounted.c_str(), MNT_DETACH);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(std::filesystem::file_size(folder / "source.zet"),
+              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(folder.Names(), (Names{"quiz.zet", "source.zet"}));
 }
 
 class SmallDiskTest : public testing::Test {
