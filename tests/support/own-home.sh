@@ -17,6 +17,8 @@ cleanup() {
     rm -rf "$root"
 }
 trap cleanup EXIT
+# Tests that drop to another user must still reach their temporary folders.
+chmod 0755 "$root"
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
