@@ -146,10 +146,43 @@ void TImage::paintEvent(QPaintEvent*) {
     QPainter(this).drawPixmap(0, 0, scaled);
 }
 
-TTimer::TTimer(QObject* owner, int intervalMilliseconds) : QTimer(owner) {
-    setInterval(intervalMilliseconds);
-    connect(this, &QTimer::timeout, this, [this] { Invoke(OnTimer); });
+TTimer::TTimer(QObject* owner, int intervalMilliseconds)
+    : QObject(owner), interval_(intervalMilliseconds) {
+    ticker_.setSingleShot(true);
+    ticker_.setTimerType(Qt::PreciseTimer);
+    connect(&ticker_, &QTimer::timeout, this, [this] { Tick(); });
     start();
+}
+
+void TTimer::start() {
+    active_ = true;
+    origin_ = std::chrono::steady_clock::now();
+    ticker_.stop();
+    TickAtNextInstant();
+}
+
+void TTimer::stop() {
+    active_ = false;
+    ticker_.stop();
+}
+
+void TTimer::HandlerRuns() {
+    // A tick already due comes at this instant or before it, late as a
+    // free-running timer's would be: it reads the state as it is then.
+    if (active_ && !ticker_.isActive())
+        TickAtNextInstant();
+}
+
+void TTimer::TickAtNextInstant() {
+    using namespace std::chrono;
+    const nanoseconds period = milliseconds(interval_);
+    const nanoseconds since = steady_clock::now() - origin_;
+    const nanoseconds untilNext = period - since % period;
+    ticker_.start(ceil<milliseconds>(untilNext));
+}
+
+void TTimer::Tick() {
+    InvokePoll(OnTimer);
 }
 
 TMenuItem::TMenuItem(QMenu* menu, const QString& caption)

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <chrono>
 #include <initializer_list>
 #include <vector>
 
@@ -117,12 +118,35 @@ private:
     std::vector<QPixmap> scaledFrames_;
 };
 
-// A timer that runs OnTimer at its interval from creation on.
-class TTimer : public QTimer {
+// A polling timer: it runs OnTimer on a grid of its interval from its start
+// on, as a free-running timer would, but only at the grid instants where what
+// OnTimer reads may have changed. OnTimer must read only state that the
+// program's handlers change, and only show it; a tick is due at the first grid
+// instant after each handler has begun and after each has ended, and the loop
+// sleeps otherwise, so the user sees the same states at the same moments.
+class TTimer : public QObject, private THandlerWatcher {
 public:
     TTimer(QObject* owner, int intervalMilliseconds);
 
+    int interval() const { return interval_; }
+    // Whether the timer runs; it does from creation on until stopped.
+    bool isActive() const { return active_; }
+    // Starts a new grid at this moment, with a tick due at its first instant.
+    void start();
+    // Holds every tick until started again.
+    void stop();
+
     TNotifyEvent OnTimer;
+
+private:
+    void HandlerRuns() override;
+    void TickAtNextInstant();
+    void Tick();
+
+    int interval_;
+    bool active_ = false;
+    std::chrono::steady_clock::time_point origin_;
+    QTimer ticker_;
 };
 
 // A command of a menu.
