@@ -7,7 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
+#include <algorithm>
 
 TLabel::TLabel(QWidget* parent, int left, int top, const QString& caption, const TFont& font)
     : QLabel(caption, parent) {
@@ -123,27 +126,183 @@ int TComboBox::ItemIndex() const {
     return findText(currentText(), Qt::MatchExactly);
 }
 
+namespace {
+
+// The parts of `frame` that differ from `before`, in squares of 16 pixels: few
+// enough rectangles to paint and send at once, close enough to the change.
+QRegion ChangedSquares(const QImage& before, const QImage& frame) {
+    constexpr int Side = 16;
+    QRegion changed;
+    for (int top = 0; top < frame.height(); top += Side) {
+        const int bottom = std::min(top + Side, frame.height());
+        for (int left = 0; left < frame.width(); left += Side) {
+            const int width = std::min(Side, frame.width() - left);
+            bool differs = false;
+            for (int y = top; y < bottom && !differs; ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y)) + left;
+                const auto* b = reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + left;
+                differs = !std::equal(a, a + width, b);
+            }
+            if (differs)
+                changed += QRect(left, top, width, bottom - top);
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
 TImage::TImage(QWidget* parent, int left, int top, int width, int height, const QString& picture)
-    : QLabel(parent), movie_(new QMovie(picture, {}, this)) {
+    : QLabel(parent), picture_(picture), origin_(std::chrono::steady_clock::now()) {
     setGeometry(left, top, width, height);
-    // An animation is decoded once and each frame scaled once: playing it
-    // again only paints the frames kept.
-    movie_->setCacheMode(QMovie::CacheAll);
-    connect(movie_, &QMovie::frameChanged, this, [this] { update(); });
-    movie_->start();
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { Play(); });
+    window()->installEventFilter(this);
     lower();
 }
 
-void TImage::paintEvent(QPaintEvent*) {
-    const int frame = movie_->currentFrameNumber();
-    if (frame < 0)
+QMovie* TImage::Movie() const {
+    if (!movie_) {
+        movie_ = new QMovie(picture_, {}, const_cast<TImage*>(this));
+        movie_->setSpeed(0);
+        movie_->start();
+    }
+    return movie_;
+}
+
+void TImage::DecodeFrames(int count) {
+    if (!reader_ && frames_.empty()) {
+        reader_ = std::make_unique<QImageReader>(picture_);
+        frameCount_ = std::max(1, reader_->imageCount());
+        loopCount_ = reader_->loopCount();
+    }
+    while (reader_ && int(frames_.size()) < count) {
+        QImage frame = reader_->read();
+        if (frame.isNull()) {
+            // A picture that stops decoding ends with the frames it has.
+            frameCount_ = std::max(1, int(frames_.size()));
+            break;
+        }
+        frame = frame.scaled(size()).convertToFormat(
+            frame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        const int delay = std::max(reader_->nextImageDelay(), 1);
+        ends_.push_back((ends_.empty() ? 0 : ends_.back()) + delay);
+        changes_.push_back(frames_.empty() ? QRegion(rect())
+                                           : ChangedSquares(frames_.back(), frame));
+        frames_.push_back(std::move(frame));
+    }
+    if (reader_ && int(frames_.size()) >= frameCount_) {
+        reader_.reset();
+        if (frames_.size() > 1)
+            changes_.front() = ChangedSquares(frames_.back(), frames_.front());
+        bool opaque = true;
+        for (const QImage& frame : frames_)
+            opaque = opaque && !frame.hasAlphaChannel();
+        // An opaque picture covers its place: nothing needs painting under it.
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    }
+}
+
+bool TImage::Seen() const {
+    const QWidget* form = window();
+    return isVisible() && !form->isMinimized() &&
+           (!form->windowHandle() || form->windowHandle()->isExposed());
+}
+
+int TImage::FrameAt(std::chrono::steady_clock::time_point moment,
+                    std::chrono::steady_clock::time_point* nextChange) const {
+    using namespace std::chrono;
+    const auto loop = milliseconds(ends_.back());
+    const auto since = duration_cast<milliseconds>(moment - origin_);
+    // A picture that loops a given number of times stands at its last frame
+    // once it has played them.
+    if (loopCount_ >= 0 && since >= loop * (loopCount_ + 1)) {
+        *nextChange = steady_clock::time_point::max();
+        return int(frames_.size()) - 1;
+    }
+    const auto into = since % loop;
+    int frame = 0;
+    while (milliseconds(ends_[std::size_t(frame)]) <= into)
+        ++frame;
+    *nextChange = origin_ + (since - into) + milliseconds(ends_[std::size_t(frame)]);
+    return frame;
+}
+
+void TImage::Play() {
+    frameTimer_.stop();
+    playing_ = Seen();
+    if (!playing_)
         return;
-    if (scaledFrames_.size() <= std::size_t(frame))
-        scaledFrames_.resize(std::size_t(frame) + 1);
-    QPixmap& scaled = scaledFrames_[std::size_t(frame)];
-    if (scaled.size() != size())
-        scaled = movie_->currentPixmap().scaled(size());
-    QPainter(this).drawPixmap(0, 0, scaled);
+    DecodeFrames(frames_.empty() ? 1 : frameCount_);
+    if (frameCount_ < 2)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (std::size_t(frameCount_) > frames_.size() &&
+        now < origin_ + std::chrono::milliseconds(ends_[0])) {
+        // Until the first frame ends, only it is needed: the others are
+        // decoded off the way to the window's first frame.
+        frameTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(
+            origin_ + std::chrono::milliseconds(ends_[0]) - now));
+        return;
+    }
+    DecodeFrames(frameCount_);
+    std::chrono::steady_clock::time_point nextChange;
+    ShowFrame(FrameAt(now, &nextChange));
+    if (nextChange != std::chrono::steady_clock::time_point::max())
+        frameTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(nextChange - now));
+}
+
+void TImage::ShowFrame(int frame) {
+    if (frame == shown_)
+        return;
+    // The next frame repaints what differs from the one shown; after a pause
+    // the whole picture does.
+    const bool next = frame == (shown_ + 1) % int(frames_.size());
+    shown_ = frame;
+    if (next)
+        update(changes_[std::size_t(frame)]);
+    else
+        update();
+}
+
+bool TImage::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        Play();
+    return handled;
+}
+
+bool TImage::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        // The window system's window exists from the form's first show on; it
+        // tells when the form is mapped or unmapped, as minimising does.
+        if (watched == window() && !watchedWindow_ && window()->windowHandle()) {
+            watchedWindow_ = window()->windowHandle();
+            watchedWindow_->installEventFilter(this);
+        }
+        [[fallthrough]];
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+    case QEvent::Expose:
+        if (Seen() != playing_)
+            Play();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+    DecodeFrames(shown_ + 1);
+    if (frames_.empty())
+        return;
+    const QImage& frame = frames_[std::size_t(std::min(shown_, int(frames_.size()) - 1))];
+    QPainter painter(this);
+    for (const QRect& part : event->region())
+        painter.drawImage(part, frame, part);
 }
 
 TTimer::TTimer(QObject* owner, int intervalMilliseconds)

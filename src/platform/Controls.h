@@ -6,20 +6,25 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QTimer>
 #include <chrono>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class QAction;
 class QMenu;
 class QMenuBar;
 class QMovie;
+class QWindow;
 
 // The controls the forms are made of, placed at pixel positions within their
 // parent. Each one carries its events as TNotifyEvent members, run through
@@ -102,20 +107,49 @@ public:
 };
 
 // A picture stretched to the control's size. An animated picture plays by
-// itself, looping.
+// itself, looping, on a clock that runs from the control's creation on. While
+// its window is hidden or minimised nothing is painted and the loop is not
+// woken; when it is seen again it shows the frame the clock has reached. Only
+// the frames scaled to the control are kept, and a frame repaints only what
+// differs from the one before.
 class TImage : public QLabel {
 public:
     TImage(QWidget* parent, int left, int top, int width, int height, const QString& picture);
 
-    QMovie* Movie() const { return movie_; }
+    // The picture as a movie of its file, for reading its frames, their delays
+    // and its loop count. It stands at its first frame (speed 0): the control
+    // plays the frames itself.
+    QMovie* Movie() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QMovie* movie_;
-    // Each frame of the picture as scaled to the control, by frame number.
-    std::vector<QPixmap> scaledFrames_;
+    void DecodeFrames(int count);
+    bool Seen() const;
+    void Play();
+    int FrameAt(std::chrono::steady_clock::time_point moment,
+                std::chrono::steady_clock::time_point* nextChange) const;
+    void ShowFrame(int frame);
+
+    QString picture_;
+    std::unique_ptr<QImageReader> reader_;
+    int frameCount_ = 0;
+    int loopCount_ = 0;
+    // Each frame scaled to the control, what differs in it from the frame
+    // before it (the last before the first), and when it ends, in milliseconds
+    // from the start of a loop.
+    std::vector<QImage> frames_;
+    std::vector<QRegion> changes_;
+    std::vector<int> ends_;
+    int shown_ = 0;
+    bool playing_ = false;
+    std::chrono::steady_clock::time_point origin_;
+    QTimer frameTimer_;
+    QWindow* watchedWindow_ = nullptr;
+    mutable QMovie* movie_ = nullptr;
 };
 
 // A polling timer: it runs OnTimer on a grid of its interval from its start
