@@ -128,26 +128,61 @@ int TComboBox::ItemIndex() const {
 
 namespace {
 
-// The parts of `frame` that differ from `before`, in squares of 16 pixels: few
-// enough rectangles to paint and send at once, close enough to the change.
-QRegion ChangedSquares(const QImage& before, const QImage& frame) {
+// The parts of `frame` that differ from `before`: the bounding rectangles of
+// the groups of touching 16-pixel squares in which they differ. A few
+// rectangles cost the window system less to take than many small ones, and
+// they stay close to what changed.
+QRegion ChangedParts(const QImage& before, const QImage& frame) {
     constexpr int Side = 16;
-    QRegion changed;
-    for (int top = 0; top < frame.height(); top += Side) {
-        const int bottom = std::min(top + Side, frame.height());
-        for (int left = 0; left < frame.width(); left += Side) {
-            const int width = std::min(Side, frame.width() - left);
-            bool differs = false;
-            for (int y = top; y < bottom && !differs; ++y) {
-                const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y)) + left;
-                const auto* b = reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + left;
-                differs = !std::equal(a, a + width, b);
-            }
-            if (differs)
-                changed += QRect(left, top, width, bottom - top);
-        }
+    const int columns = (frame.width() + Side - 1) / Side;
+    const int rows = (frame.height() + Side - 1) / Side;
+    std::vector<char> changed(std::size_t(columns * rows), 0);
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            if (a[x] != b[x])
+                changed[std::size_t((y / Side) * columns + x / Side)] = 1;
     }
-    return changed;
+    std::vector<QRect> parts;
+    std::vector<int> pending;
+    for (int start = 0; start < columns * rows; ++start) {
+        if (!changed[std::size_t(start)])
+            continue;
+        changed[std::size_t(start)] = 0;
+        pending.assign(1, start);
+        QRect part;
+        while (!pending.empty()) {
+            const int square = pending.back();
+            pending.pop_back();
+            const int column = square % columns;
+            const int row = square / columns;
+            part |= QRect(column, row, 1, 1);
+            for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r)
+                for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c)
+                    if (changed[std::size_t(r * columns + c)]) {
+                        changed[std::size_t(r * columns + c)] = 0;
+                        pending.push_back(r * columns + c);
+                    }
+        }
+        parts.push_back(part);
+    }
+    // Groups whose rectangles overlap become one.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < parts.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < parts.size() && !merged; ++j)
+                if (parts[i].intersects(parts[j])) {
+                    parts[i] |= parts[j];
+                    parts.erase(parts.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+    }
+    QRegion region;
+    for (const QRect& part : parts)
+        region += QRect(part.x() * Side, part.y() * Side, part.width() * Side, part.height() * Side)
+                      .intersected(frame.rect());
+    return region;
 }
 
 } // namespace
@@ -172,7 +207,7 @@ QMovie* TImage::Movie() const {
 }
 
 void TImage::DecodeFrames(int count) {
-    if (!reader_ && frames_.empty()) {
+    if (frameCount_ < 0) {
         reader_ = std::make_unique<QImageReader>(picture_);
         frameCount_ = std::max(1, reader_->imageCount());
         loopCount_ = reader_->loopCount();
@@ -181,21 +216,20 @@ void TImage::DecodeFrames(int count) {
         QImage frame = reader_->read();
         if (frame.isNull()) {
             // A picture that stops decoding ends with the frames it has.
-            frameCount_ = std::max(1, int(frames_.size()));
+            frameCount_ = int(frames_.size());
             break;
         }
         frame = frame.scaled(size()).convertToFormat(
             frame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         const int delay = std::max(reader_->nextImageDelay(), 1);
         ends_.push_back((ends_.empty() ? 0 : ends_.back()) + delay);
-        changes_.push_back(frames_.empty() ? QRegion(rect())
-                                           : ChangedSquares(frames_.back(), frame));
+        changes_.push_back(frames_.empty() ? QRegion(rect()) : ChangedParts(frames_.back(), frame));
         frames_.push_back(std::move(frame));
     }
     if (reader_ && int(frames_.size()) >= frameCount_) {
         reader_.reset();
         if (frames_.size() > 1)
-            changes_.front() = ChangedSquares(frames_.back(), frames_.front());
+            changes_.front() = ChangedParts(frames_.back(), frames_.front());
         bool opaque = true;
         for (const QImage& frame : frames_)
             opaque = opaque && !frame.hasAlphaChannel();
@@ -301,8 +335,15 @@ void TImage::paintEvent(QPaintEvent* event) {
         return;
     const QImage& frame = frames_[std::size_t(std::min(shown_, int(frames_.size()) - 1))];
     QPainter painter(this);
+    // Qt's raster engine hands a blit of many lines to its thread pool, which
+    // then wakes at every frame; bands of fewer lines are drawn in place.
+    constexpr int Band = 48;
     for (const QRect& part : event->region())
-        painter.drawImage(part, frame, part);
+        for (int top = part.top(); top <= part.bottom(); top += Band) {
+            const QRect band(part.left(), top, part.width(),
+                             std::min(Band, part.bottom() + 1 - top));
+            painter.drawImage(band.topLeft(), frame, band);
+        }
 }
 
 TTimer::TTimer(QObject* owner, int intervalMilliseconds)

@@ -136,7 +136,8 @@ private:
 
     QString picture_;
     std::unique_ptr<QImageReader> reader_;
-    int frameCount_ = 0;
+    // The number of frames; -1 until the picture's file is opened.
+    int frameCount_ = -1;
     int loopCount_ = 0;
     // Each frame scaled to the control, what differs in it from the frame
     // before it (the last before the first), and when it ends, in milliseconds
