@@ -187,9 +187,29 @@ QRegion ChangedParts(const QImage& before, const QImage& frame) {
 
 } // namespace
 
+TImage::TFirstFrame TImage::ReadFrame(QImageReader& reader, QSize size) {
+    TFirstFrame read;
+    const QImage frame = reader.read();
+    if (frame.isNull())
+        return read;
+    read.Frame = frame.scaled(size).convertToFormat(
+        frame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    read.Delay = reader.nextImageDelay();
+    return read;
+}
+
 TImage::TImage(QWidget* parent, int left, int top, int width, int height, const QString& picture)
     : QLabel(parent), picture_(picture), origin_(std::chrono::steady_clock::now()) {
     setGeometry(left, top, width, height);
+    // The first frame is decoded beside the creation of the windows, off the
+    // way to the first painted frame.
+    firstFrame_ = std::async(std::launch::async, [picture, size = size()] {
+        QImageReader reader(picture);
+        TFirstFrame first = ReadFrame(reader, size);
+        first.FrameCount = std::max(1, reader.imageCount());
+        first.LoopCount = reader.loopCount();
+        return first;
+    });
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { Play(); });
@@ -208,25 +228,28 @@ QMovie* TImage::Movie() const {
 
 void TImage::DecodeFrames(int count) {
     if (frameCount_ < 0) {
-        reader_ = std::make_unique<QImageReader>(picture_);
-        frameCount_ = std::max(1, reader_->imageCount());
-        loopCount_ = reader_->loopCount();
+        TFirstFrame first = firstFrame_.get();
+        frameCount_ = first.Frame.isNull() ? 0 : first.FrameCount;
+        loopCount_ = first.LoopCount;
+        if (frameCount_ > 0)
+            AddFrame(std::move(first.Frame), first.Delay);
     }
-    while (reader_ && int(frames_.size()) < count) {
-        QImage frame = reader_->read();
-        if (frame.isNull()) {
+    while (int(frames_.size()) < std::min(count, frameCount_)) {
+        if (!reader_) {
+            // The first frame was decoded apart; this reader goes on from the
+            // second.
+            reader_ = std::make_unique<QImageReader>(picture_);
+            reader_->read();
+        }
+        const TFirstFrame next = ReadFrame(*reader_, size());
+        if (next.Frame.isNull()) {
             // A picture that stops decoding ends with the frames it has.
             frameCount_ = int(frames_.size());
             break;
         }
-        frame = frame.scaled(size()).convertToFormat(
-            frame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-        const int delay = std::max(reader_->nextImageDelay(), 1);
-        ends_.push_back((ends_.empty() ? 0 : ends_.back()) + delay);
-        changes_.push_back(frames_.empty() ? QRegion(rect()) : ChangedParts(frames_.back(), frame));
-        frames_.push_back(std::move(frame));
+        AddFrame(next.Frame, next.Delay);
     }
-    if (reader_ && int(frames_.size()) >= frameCount_) {
+    if (int(frames_.size()) == frameCount_ && (reader_ || frameCount_ == 1)) {
         reader_.reset();
         if (frames_.size() > 1)
             changes_.front() = ChangedParts(frames_.back(), frames_.front());
@@ -236,6 +259,12 @@ void TImage::DecodeFrames(int count) {
         // An opaque picture covers its place: nothing needs painting under it.
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     }
+}
+
+void TImage::AddFrame(QImage frame, int delay) {
+    ends_.push_back((ends_.empty() ? 0 : ends_.back()) + std::max(delay, 1));
+    changes_.push_back(frames_.empty() ? QRegion(rect()) : ChangedParts(frames_.back(), frame));
+    frames_.push_back(std::move(frame));
 }
 
 bool TImage::Seen() const {

@@ -16,6 +16,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <chrono>
+#include <future>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -127,7 +128,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A frame read and scaled, its delay, and what the file says of all.
+    struct TFirstFrame {
+        QImage Frame;
+        int Delay = 0;
+        int FrameCount = 0;
+        int LoopCount = 0;
+    };
+    static TFirstFrame ReadFrame(QImageReader& reader, QSize size);
     void DecodeFrames(int count);
+    void AddFrame(QImage frame, int delay);
     bool Seen() const;
     void Play();
     int FrameAt(std::chrono::steady_clock::time_point moment,
@@ -135,6 +145,7 @@ private:
     void ShowFrame(int frame);
 
     QString picture_;
+    std::future<TFirstFrame> firstFrame_;
     std::unique_ptr<QImageReader> reader_;
     // The number of frames; -1 until the picture's file is opened.
     int frameCount_ = -1;
