@@ -187,8 +187,8 @@ QRegion ChangedParts(const QImage& before, const QImage& frame) {
 
 } // namespace
 
-TImage::TFirstFrame TImage::ReadFrame(QImageReader& reader, QSize size) {
-    TFirstFrame read;
+TImage::TDecodedFrame TImage::ReadFrame(QImageReader& reader, QSize size) {
+    TDecodedFrame read;
     const QImage frame = reader.read();
     if (frame.isNull())
         return read;
@@ -205,7 +205,7 @@ TImage::TImage(QWidget* parent, int left, int top, int width, int height, const 
     // way to the first painted frame.
     firstFrame_ = std::async(std::launch::async, [picture, size = size()] {
         QImageReader reader(picture);
-        TFirstFrame first = ReadFrame(reader, size);
+        TDecodedFrame first = ReadFrame(reader, size);
         first.FrameCount = std::max(1, reader.imageCount());
         first.LoopCount = reader.loopCount();
         return first;
@@ -228,7 +228,7 @@ QMovie* TImage::Movie() const {
 
 void TImage::DecodeFrames(int count) {
     if (frameCount_ < 0) {
-        TFirstFrame first = firstFrame_.get();
+        TDecodedFrame first = firstFrame_.get();
         frameCount_ = first.Frame.isNull() ? 0 : first.FrameCount;
         loopCount_ = first.LoopCount;
         if (frameCount_ > 0)
@@ -241,7 +241,7 @@ void TImage::DecodeFrames(int count) {
             reader_ = std::make_unique<QImageReader>(picture_);
             reader_->read();
         }
-        const TFirstFrame next = ReadFrame(*reader_, size());
+        const TDecodedFrame next = ReadFrame(*reader_, size());
         if (next.Frame.isNull()) {
             // A picture that stops decoding ends with the frames it has.
             frameCount_ = int(frames_.size());

@@ -128,14 +128,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A frame read and scaled, its delay, and what the file says of all.
-    struct TFirstFrame {
+    // A frame read and scaled to the control, with its delay; the first one
+    // read also carries the file's frame and loop counts.
+    struct TDecodedFrame {
         QImage Frame;
         int Delay = 0;
         int FrameCount = 0;
         int LoopCount = 0;
     };
-    static TFirstFrame ReadFrame(QImageReader& reader, QSize size);
+    static TDecodedFrame ReadFrame(QImageReader& reader, QSize size);
     void DecodeFrames(int count);
     void AddFrame(QImage frame, int delay);
     bool Seen() const;
@@ -145,7 +146,7 @@ private:
     void ShowFrame(int frame);
 
     QString picture_;
-    std::future<TFirstFrame> firstFrame_;
+    std::future<TDecodedFrame> firstFrame_;
     std::unique_ptr<QImageReader> reader_;
     // The number of frames; -1 until the picture's file is opened.
     int frameCount_ = -1;
