@@ -8,7 +8,7 @@ BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxkbcommon-dev libxcb1-dev fonts-w
 
 # To run every test: GoogleTest, a real X server with a small window manager
 # and the tools that look at its windows, and clang-format for the style check.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev g++-mingw-w64-x86-64-posix wine64 googletest)
 
 # Installs those of the given packages that are not installed yet.
 ensure_packages() {

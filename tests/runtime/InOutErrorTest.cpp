@@ -24,6 +24,13 @@ void PrintTo(const Mapping& m, std::ostream* out) {
     *out << "errno " << m.errorNumber << (m.writing ? " writing" : " reading");
 }
 
+// A quota exceeded fills the disk too, where the system has quotas.
+#ifdef EDQUOT
+constexpr int QuotaExceeded = EDQUOT;
+#else
+constexpr int QuotaExceeded = ENOSPC;
+#endif
+
 class InOutErrorCodeOf : public testing::TestWithParam<Mapping> {
 protected:
     TemporaryFolder folder_;
@@ -49,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mapping{EPERM, true, 5, "File access denied"},
         Mapping{EISDIR, false, 5, "File access denied"},
         Mapping{EROFS, true, 5, "File access denied"}, Mapping{ENOSPC, true, 101, "Disk full"},
-        Mapping{EDQUOT, true, 101, "Disk full"}, Mapping{EFBIG, true, 101, "Disk full"},
+        Mapping{QuotaExceeded, true, 101, "Disk full"}, Mapping{EFBIG, true, 101, "Disk full"},
         Mapping{EBUSY, true, 32, "I/O error 32"}, Mapping{ETXTBSY, true, 32, "I/O error 32"},
         Mapping{EIO, false, 30, "I/O error 30"}, Mapping{EIO, true, 29, "I/O error 29"},
         Mapping{EINVAL, false, 31, "I/O error 31"}, Mapping{EAGAIN, true, 31, "I/O error 31"},

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the core and its tests for 64-bit Windows with mingw-w64 into a build
+# tree of their own and runs every test program under wine. Wine gets a prefix
+# and a home folder of its own in a temporary folder, removed afterwards, so
+# nothing of it is left in the user's home. Exits with 77 (skipped) when the
+# cross compiler, wine or GoogleTest's sources are not installed.
+#   core-under-wine.sh REPOSITORY BUILD-FOLDER [ctest arguments...]
+set -euo pipefail
+top=$1
+build=$2
+shift 2
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+missing=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64-posix)
+[ -x "$wine" ] && [ -x "$wineserver" ] || missing+=(wine64)
+[ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "SKIP: not installed: ${missing[*]}"
+    exit 77
+fi
+
+cmake -S "$top/tests/windows/core" -B "$build" \
+    --toolchain "$top/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j 8
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zet-wine.XXXXXX")
+export HOME=$scratch/home
+export WINEPREFIX=$scratch/prefix
+mkdir -p "$HOME"
+stop_wine() {
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap stop_wine EXIT
+
+# No messages of wine itself, no window on any display, no menu entries, and
+# no offer to install .NET or a browser engine into the new prefix.
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
+unset DISPLAY WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
+"$wine" wineboot --init >/dev/null 2>&1
+
+ctest --test-dir "$build" --output-on-failure "$@"
