@@ -1,7 +1,8 @@
 #pragma once
 
+#include "SystemFile.h"
+
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -49,41 +50,27 @@ public:
     // written, gives it its name.
     void Close();
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_.File != SystemFile::NoHandle; }
 
 private:
     // Reads the next part of a file being read; false at the end of the file.
     bool FillBuffer();
+    // Hands the buffered output to the system.
+    void WriteBuffer();
     // Closes the file and raises EInOutError with `errorCode`.
     [[noreturn]] void Fail(int errorCode);
     // Closes the file and removes an unfinished write.
     void Discard() noexcept;
 
-    std::FILE* file_ = nullptr;
-    std::filesystem::path name_;
-    std::filesystem::path temporaryName_;
+    // A file being read uses its File only.
+    SystemFile::NewFile file_;
     bool writing_ = false;
     bool atEnd_ = false;
     // A file being read passes through this buffer only, so a long line never
-    // has more than these few kilobytes of it in memory.
+    // has more than these few kilobytes of it in memory; a file being written
+    // collects its output here.
     std::array<char, 4096> buffer_{};
     std::array<char, MaxLineLength> line_;
     std::size_t bufferStart_ = 0;
     std::size_t bufferEnd_ = 0;
 };
-
-// The input/output error code for an operating-system error number met while
-// opening, reading or writing `name`:
-//   ENOENT                   2 (file not found), or 3 when the folder of `name`
-//                            does not exist
-//   ENOTDIR, ENAMETOOLONG    3 (invalid filename)
-//   EMFILE, ENFILE           4 (too many open files)
-//   EACCES, EPERM, EISDIR,   5 (file access denied)
-//   EROFS
-//   ENOSPC, EDQUOT, EFBIG    101 (disk full)
-//   EBUSY, ETXTBSY           32 (file in use)
-//   EIO                      30 when reading, 29 when writing
-//   anything else            31
-// An error number is never passed on as a code: errno 5 is EIO, not a denied
-// access.
-int InOutErrorCode(int errorNumber, const std::filesystem::path& name, bool writing);
