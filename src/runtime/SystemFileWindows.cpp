@@ -1,0 +1,211 @@
+#include "SystemFileWindows.h"
+#include "SystemFile.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include <windows.h>
+
+// Every name goes to the system as the UTF-16 text that std::filesystem::path
+// holds on Windows, through the wide calls only: no name is ever narrowed to
+// the ANSI code page on the way, so a Cyrillic name reaches the disk as it is.
+
+namespace {
+
+constexpr int AccessDeniedCode = 5;
+// The run time's code for a write that the disk took only part of.
+constexpr int DiskFullCode = 101;
+
+HANDLE ToHandle(SystemFile::Handle file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+SystemFile::Handle FromHandle(HANDLE file) {
+    return reinterpret_cast<SystemFile::Handle>(file);
+}
+
+int LastErrorCode() {
+    return InOutErrorCode(GetLastError());
+}
+
+// Closes a handle once and marks it closed; 0 or the error code.
+int CloseHandleOnce(SystemFile::Handle& file) {
+    const HANDLE handle = ToHandle(file);
+    file = SystemFile::NoHandle;
+    return CloseHandle(handle) ? 0 : LastErrorCode();
+}
+
+// A hidden name in the folder of `name` that no other write is likely to use.
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& name) {
+    static std::random_device source;
+    std::filesystem::path temporary = L".";
+    temporary += name.filename();
+    temporary += L"." + std::to_wstring(source()) + L".tmp";
+    return name.parent_path() / temporary;
+}
+
+// How many names a temporary file tries before it gives up.
+constexpr int TemporaryNameAttempts = 16;
+
+// Creates a new temporary file beside the target, never opening an existing
+// one, open for writing while others may only read it.
+int CreateTemporaryBeside(SystemFile::NewFile& file) {
+    for (int attempt = 1;; ++attempt) {
+        const std::filesystem::path temporary = TemporaryNameBeside(file.Target);
+        const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            file.File = FromHandle(handle);
+            file.Temporary = temporary;
+            return 0;
+        }
+        const DWORD error = GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) ||
+            attempt == TemporaryNameAttempts) {
+            return InOutErrorCode(error);
+        }
+    }
+}
+
+// Makes sure the existing file `name` may be written, changing nothing in it,
+// and holds it open until the new file takes its place: while the hold lasts
+// other programs may read it but neither write, rename nor delete it, so a
+// second writer is refused with 32 as it would be by a file open for writing.
+int HoldEarlierFile(const std::filesystem::path& name, SystemFile::Handle& held) {
+    const HANDLE probe = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        return LastErrorCode();
+    }
+    CloseHandle(probe);
+    // Read access only, so that readers that let others read, as
+    // OpenForReading does, still get in.
+    const HANDLE hold = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hold == INVALID_HANDLE_VALUE) {
+        return LastErrorCode();
+    }
+    held = FromHandle(hold);
+    return 0;
+}
+
+} // namespace
+
+namespace SystemFile {
+
+int OpenForReading(const std::filesystem::path& name, Handle& file) {
+    // A folder cannot be opened this way: the system refuses it with 5.
+    const HANDLE handle =
+        CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return LastErrorCode();
+    }
+    file = FromHandle(handle);
+    return 0;
+}
+
+int Read(Handle file, char* data, std::size_t size, std::size_t& count) {
+    DWORD read = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, MAXDWORD));
+    if (!ReadFile(ToHandle(file), data, wanted, &read, nullptr)) {
+        count = 0;
+        return LastErrorCode();
+    }
+    count = read;
+    return 0;
+}
+
+void Close(Handle file) noexcept {
+    CloseHandleOnce(file);
+}
+
+int Create(const std::filesystem::path& name, NewFile& file) {
+    file = NewFile{};
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A new name; anything but a missing file (a missing folder, a name
+        // the system cannot take) refuses it now.
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) {
+            return InOutErrorCode(error);
+        }
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return AccessDeniedCode;
+    } else if (const int code = HoldEarlierFile(name, file.Earlier)) {
+        return code;
+    }
+    file.Target = name;
+    if (const int code = CreateTemporaryBeside(file)) {
+        Discard(file);
+        return code;
+    }
+    return 0;
+}
+
+int Write(Handle file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, MAXDWORD));
+        DWORD written = 0;
+        if (!WriteFile(ToHandle(file), data, piece, &written, nullptr)) {
+            return LastErrorCode();
+        }
+        if (written == 0) {
+            return DiskFullCode;
+        }
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+int FlushToDisk(Handle file) {
+    return FlushFileBuffers(ToHandle(file)) ? 0 : LastErrorCode();
+}
+
+int PutInPlace(NewFile& file) {
+    if (const int code = CloseHandleOnce(file.File)) {
+        return code;
+    }
+    // The earlier file is let go only now: a file that is open cannot be
+    // replaced.
+    if (file.Earlier != NoHandle) {
+        CloseHandleOnce(file.Earlier);
+    }
+    // One rename replaces the earlier file, and returns only once the new
+    // name is on the disk.
+    if (!MoveFileExW(file.Temporary.c_str(), file.Target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return LastErrorCode();
+    }
+    file.Temporary.clear();
+    return 0;
+}
+
+void Discard(NewFile& file) noexcept {
+    if (file.File != NoHandle) {
+        CloseHandleOnce(file.File);
+    }
+    if (file.Earlier != NoHandle) {
+        CloseHandleOnce(file.Earlier);
+    }
+    if (!file.Temporary.empty()) {
+        DeleteFileW(file.Temporary.c_str());
+        file.Temporary.clear();
+    }
+}
+
+} // namespace SystemFile
+
+int InOutErrorCode(unsigned long systemError) {
+    switch (systemError) {
+    case ERROR_SUCCESS:
+        return ERROR_GEN_FAILURE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return DiskFullCode;
+    default:
+        return static_cast<int>(systemError);
+    }
+}
