@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -240,6 +243,45 @@ TEST_F(WindowsFile, CyrillicNameReachesTheDiskAsItIs) {
     EXPECT_EQ(test.TestQuestionCount, 1);
     EXPECT_EQ(read.Read(Column::Question, 1).Text(), "\xC2\xEE\xEF\xF0\xEE\xF1");
     EXPECT_EQ(read.Read(Column::Correct, 1).Text(), "2");
+}
+
+// A save that fills the small disk the test run provides (64 kB; mounting it
+// needs root) fails with "Disk full", the earlier test kept and nothing left.
+TEST(WindowsSmallDisk, DiskThatFillsUpMidWriteKeepsTheEarlierFile) {
+    const char* disk = std::getenv("ZET_SMALL_DISK");
+    if (disk == nullptr || *disk == '\0') {
+        GTEST_SKIP() << "no small disk in ZET_SMALL_DISK; the test run mounts one as root";
+    }
+    const std::filesystem::path folder = disk;
+    const std::string earlier = "1\r\n2\r\nQ\r\nA\r\nB\r\n2\r\n";
+    std::ofstream(folder / "quiz.zet", std::ios::binary) << earlier;
+
+    // 255 questions with four answers of 255 bytes: about 390 kB.
+    auto bank = std::make_unique<QuestionBank>();
+    for (std::int32_t slot = 1; slot <= QuestionBank::SlotCount; ++slot) {
+        for (const Column column : {Column::Question, Column::Answer1, Column::Answer2,
+                                    Column::Answer3, Column::Answer4}) {
+            bank->Store(column, slot, std::string(255, 'x'));
+        }
+        bank->Store(Column::Correct, slot, "1");
+    }
+    try {
+        TextFile file = CreateTestFile(folder / "quiz.zet");
+        WriteTestFile(file, QuestionBank::SlotCount, 4, *bank);
+        FAIL() << "saved";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode, 101);
+        EXPECT_EQ(error.Message(), "Disk full");
+    }
+    std::ifstream in(folder / "quiz.zet", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
+    in.close();
+    WideNames names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().native());
+    }
+    EXPECT_EQ(names, WideNames{L"quiz.zet"});
+    std::filesystem::remove(folder / "quiz.zet");
 }
 
 } // namespace

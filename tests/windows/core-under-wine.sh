@@ -2,7 +2,8 @@
 # Builds the core and its tests for 64-bit Windows with mingw-w64 into a build
 # tree of their own and runs every test program under wine. Wine gets a prefix
 # and a home folder of its own in a temporary folder, removed afterwards, so
-# nothing of it is left in the user's home. Exits with 77 (skipped) when the
+# nothing of it is left in the user's home. Run by root, it also mounts a small
+# disk for the tests of a disk that fills up (ZET_SMALL_DISK, a Windows path). Exits with 77 (skipped) when the
 # cross compiler, wine or GoogleTest's sources are not installed.
 #   core-under-wine.sh REPOSITORY BUILD-FOLDER [ctest arguments...]
 set -euo pipefail
@@ -29,9 +30,13 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/zet-wine.XXXXXX")
 export HOME=$scratch/home
 export WINEPREFIX=$scratch/prefix
 mkdir -p "$HOME"
+disk=$scratch/disk
 stop_wine() {
     "$wineserver" -k 2>/dev/null || true
     "$wineserver" -w 2>/dev/null || true
+    if mountpoint -q "$disk"; then
+        umount "$disk" || umount -l "$disk"
+    fi
     rm -rf "$scratch"
 }
 trap stop_wine EXIT
@@ -42,5 +47,12 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
 "$wine" wineboot --init >/dev/null 2>&1
+
+# A disk of 64 kB that a save fills up, where this user may mount one.
+mkdir -p "$disk"
+if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=65536,mode=0755 zet-test "$disk" 2>/dev/null; then
+    ZET_SMALL_DISK=$("$wine" winepath -w "$disk" 2>/dev/null | tr -d '\r')
+    export ZET_SMALL_DISK
+fi
 
 ctest --test-dir "$build" --output-on-failure "$@"
