@@ -2,7 +2,6 @@
 #include "SystemFile.h"
 
 #include <algorithm>
-#include <random>
 #include <string>
 
 #include <windows.h>
@@ -14,6 +13,9 @@
 namespace {
 
 constexpr int AccessDeniedCode = 5;
+constexpr int FileInUseCode = 32;
+// How many hidden names one target has for the writes that replace it.
+constexpr int TemporaryNames = 16;
 // The run time's code for a write that the disk took only part of.
 constexpr int DiskFullCode = 101;
 
@@ -36,36 +38,55 @@ int CloseHandleOnce(SystemFile::Handle& file) {
     return CloseHandle(handle) ? 0 : LastErrorCode();
 }
 
-// A hidden name in the folder of `name` that no other write is likely to use.
-std::filesystem::path TemporaryNameBeside(const std::filesystem::path& name) {
-    static std::random_device source;
-    std::filesystem::path temporary = L".";
-    temporary += name.filename();
-    temporary += L"." + std::to_wstring(source()) + L".tmp";
-    return name.parent_path() / temporary;
+// The hidden name number `index` for writes that replace `target`. The same
+// target always gets the same names, so that the next write finds what a
+// killed one left.
+std::filesystem::path TemporaryName(const std::filesystem::path& target, int index) {
+    std::filesystem::path name = L".";
+    name += target.filename();
+    name += L"." + std::to_wstring(index) + L".tmp";
+    return target.parent_path() / name;
 }
 
-// How many names a temporary file tries before it gives up.
-constexpr int TemporaryNameAttempts = 16;
-
-// Creates a new temporary file beside the target, never opening an existing
-// one, open for writing while others may only read it.
-int CreateTemporaryBeside(SystemFile::NewFile& file) {
-    for (int attempt = 1;; ++attempt) {
-        const std::filesystem::path temporary = TemporaryNameBeside(file.Target);
+// Creates the hidden file that a write fills before it takes the target's
+// name, open for writing while others may only read it. A file of that name
+// that no write holds open is the leftover of one that ended without cleaning
+// up, and is taken over; a name another write holds is passed over, and with
+// every name held the target counts as in use.
+int CreateTemporary(SystemFile::NewFile& file) {
+    for (int index = 0; index < TemporaryNames; ++index) {
+        const std::filesystem::path temporary = TemporaryName(file.Target, index);
         const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                          nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             file.File = FromHandle(handle);
             file.Temporary = temporary;
             return 0;
         }
         const DWORD error = GetLastError();
-        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) ||
-            attempt == TemporaryNameAttempts) {
+        const bool taken = error == ERROR_SHARING_VIOLATION ||
+                           (error == ERROR_ACCESS_DENIED &&
+                            GetFileAttributesW(temporary.c_str()) != INVALID_FILE_ATTRIBUTES);
+        if (!taken) {
             return InOutErrorCode(error);
         }
     }
+    return FileInUseCode;
+}
+
+// Gives the new file the attributes of the file it replaces, or those of a new
+// file, in place of the hidden temporary's.
+int TakeAttributes(SystemFile::NewFile& file) {
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+    BY_HANDLE_FILE_INFORMATION earlier{};
+    if (file.Earlier != SystemFile::NoHandle &&
+        GetFileInformationByHandle(ToHandle(file.Earlier), &earlier)) {
+        basic.FileAttributes = earlier.dwFileAttributes;
+    }
+    return SetFileInformationByHandle(ToHandle(file.File), FileBasicInfo, &basic, sizeof basic)
+               ? 0
+               : LastErrorCode();
 }
 
 // Makes sure the existing file `name` may be written, changing nothing in it,
@@ -137,7 +158,7 @@ int Create(const std::filesystem::path& name, NewFile& file) {
         return code;
     }
     file.Target = name;
-    if (const int code = CreateTemporaryBeside(file)) {
+    if (const int code = CreateTemporary(file)) {
         Discard(file);
         return code;
     }
@@ -165,6 +186,9 @@ int FlushToDisk(Handle file) {
 }
 
 int PutInPlace(NewFile& file) {
+    if (const int code = TakeAttributes(file)) {
+        return code;
+    }
     if (const int code = CloseHandleOnce(file.File)) {
         return code;
     }

@@ -139,6 +139,7 @@ TEST_F(WindowsFile, FileBeingWrittenMayOnlyBeRead) {
     ASSERT_EQ(names.size(), 1u);
     const std::filesystem::path temporary = folder_.Path() / names[0];
     EXPECT_EQ(names[0].rfind(L".test.zet.", 0), 0u);
+    EXPECT_NE(GetFileAttributesW(temporary.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 
     const HANDLE writer =
         OpenAsAnotherProgram(temporary, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
@@ -151,6 +152,46 @@ TEST_F(WindowsFile, FileBeingWrittenMayOnlyBeRead) {
 
     file.Close();
     EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
+    EXPECT_EQ(Names(), WideNames{L"test.zet"});
+    EXPECT_EQ(GetFileAttributesW(Target().c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+TEST_F(WindowsFile, ReplacedFileKeepsItsAttributes) {
+    folder_.Write("test.zet", "old\r\n");
+    ASSERT_TRUE(SetFileAttributesW(Target().c_str(), FILE_ATTRIBUTE_HIDDEN));
+    if ((GetFileAttributesW(Target().c_str()) & FILE_ATTRIBUTE_HIDDEN) == 0) {
+        GTEST_SKIP() << "this file system keeps no hidden attribute";
+    }
+    TextFile file = TextFile::CreateReplacing(Target());
+    file.WriteLine("new");
+    file.Close();
+    EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
+    EXPECT_NE(GetFileAttributesW(Target().c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    SetFileAttributesW(Target().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(WindowsFile, LeftoverOfAnUnfinishedWriteIsTakenOver) {
+    folder_.Write("test.zet", "old\r\n");
+    std::wstring leftover;
+    {
+        TextFile file = TextFile::CreateReplacing(Target());
+        file.WriteLine("new");
+        const WideNames names = Names();
+        ASSERT_EQ(names.size(), 2u);
+        leftover = names[0] == L"test.zet" ? names[1] : names[0];
+    }
+    // What a write killed half-way leaves: its hidden file, part written.
+    const HANDLE left = CreateFileW((folder_.Path() / leftover).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    ASSERT_NE(left, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(left, "ne", 2, &written, nullptr);
+    CloseHandle(left);
+
+    TextFile file = TextFile::CreateReplacing(Target());
+    file.WriteLine("newer");
+    file.Close();
+    EXPECT_EQ(folder_.Read("test.zet"), "newer\r\n");
     EXPECT_EQ(Names(), WideNames{L"test.zet"});
 }
 
