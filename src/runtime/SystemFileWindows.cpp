@@ -111,6 +111,20 @@ int HoldEarlierFile(const std::filesystem::path& name, SystemFile::Handle& held)
     return 0;
 }
 
+// Opens the earlier file, held until now, for writing over it from its start:
+// its folder takes no new file, so it cannot be replaced.
+int WriteInPlace(SystemFile::NewFile& file) {
+    CloseHandleOnce(file.Earlier);
+    const HANDLE handle = CreateFileW(file.Target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return LastErrorCode();
+    }
+    file.File = FromHandle(handle);
+    file.InPlace = true;
+    return 0;
+}
+
 } // namespace
 
 namespace SystemFile {
@@ -158,11 +172,14 @@ int Create(const std::filesystem::path& name, NewFile& file) {
         return code;
     }
     file.Target = name;
-    if (const int code = CreateTemporary(file)) {
-        Discard(file);
-        return code;
+    int code = CreateTemporary(file);
+    if (code == AccessDeniedCode && file.Earlier != NoHandle) {
+        code = WriteInPlace(file);
     }
-    return 0;
+    if (code != 0) {
+        Discard(file);
+    }
+    return code;
 }
 
 int Write(Handle file, const char* data, std::size_t size) {
@@ -186,6 +203,13 @@ int FlushToDisk(Handle file) {
 }
 
 int PutInPlace(NewFile& file) {
+    if (file.InPlace) {
+        // What is left of a longer earlier text goes.
+        if (!SetEndOfFile(ToHandle(file.File)) || !FlushFileBuffers(ToHandle(file.File))) {
+            return LastErrorCode();
+        }
+        return CloseHandleOnce(file.File);
+    }
     if (const int code = TakeAttributes(file)) {
         return code;
     }

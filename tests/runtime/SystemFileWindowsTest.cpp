@@ -286,6 +286,28 @@ TEST_F(WindowsFile, CyrillicNameReachesTheDiskAsItIs) {
     EXPECT_EQ(read.Read(Column::Correct, 1).Text(), "2");
 }
 
+// A file that may be written in a folder that takes no new file (the test run
+// makes one, which needs root) is written over in place; a second writer is
+// refused meanwhile.
+TEST(WindowsLockedFolder, FileThatCannotBeReplacedIsWrittenInPlace) {
+    const char* locked = std::getenv("ZET_LOCKED_FOLDER");
+    if (locked == nullptr || *locked == '\0') {
+        GTEST_SKIP() << "no locked folder in ZET_LOCKED_FOLDER; the test run makes one as root";
+    }
+    const std::filesystem::path name = std::filesystem::path(locked) / "quiz.zet";
+    TextFile file = TextFile::CreateReplacing(name);
+    EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(name); }), 32);
+    file.WriteLine("new");
+    file.Close();
+    std::ifstream in(name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new\r\n");
+    WideNames names;
+    for (const auto& entry : std::filesystem::directory_iterator(locked)) {
+        names.push_back(entry.path().filename().native());
+    }
+    EXPECT_EQ(names, WideNames{L"quiz.zet"});
+}
+
 // A save that fills the small disk the test run provides (64 kB; mounting it
 // needs root) fails with "Disk full", the earlier test kept and nothing left.
 TEST(WindowsSmallDisk, DiskThatFillsUpMidWriteKeepsTheEarlierFile) {

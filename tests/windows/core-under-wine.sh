@@ -78,4 +78,16 @@ if [ "$(id -u)" -eq 0 ] &&
     export ZET_SMALL_DISK
 fi
 
+# A folder that takes no new file, holding a file that may be written, for
+# the test of a save written in place; the rights bind only when the
+# programs run as nobody.
+if [ ${#run_as[@]} -gt 0 ]; then
+    locked=$scratch/locked
+    mkdir "$locked"
+    printf 'an earlier test, longer than the new one\r\n' >"$locked/quiz.zet"
+    chown 65534:65534 "$locked/quiz.zet"
+    ZET_LOCKED_FOLDER=$("${run_as[@]}" "$wine" winepath -w "$locked" 2>/dev/null | tr -d '\r')
+    export ZET_LOCKED_FOLDER
+fi
+
 ctest --test-dir "$build" --output-on-failure "$@"
