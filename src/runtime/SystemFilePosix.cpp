@@ -244,15 +244,31 @@ int LinkIntoPlace(int descriptor, int folder, const std::string& target) {
 }
 #endif
 
+// Whether the file `target` is mounted over its name in the folder (a bind
+// mount), which no rename can replace.
+bool MountedOver(int folder, const std::string& target) {
+#ifdef STATX_MNT_ID
+    struct statx file {};
+    struct statx own {};
+    if (statx(folder, target.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &file) == 0 &&
+        statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &own) == 0 &&
+        (file.stx_mask & own.stx_mask & STATX_MNT_ID) != 0) {
+        return file.stx_mnt_id != own.stx_mnt_id;
+    }
+#endif
+    return false;
+}
+
 // Why an existing file cannot be replaced by renaming another over it, though
 // it may be written: the folder is sticky and neither the file nor the folder
-// belongs to this user, or the file is mounted over the folder's own file
-// system.
-bool RenameRefused(const struct stat& target, const struct stat& folder) {
+// belongs to this user, or the file is mounted over its name.
+bool RenameRefused(int folder, const std::string& target, const struct stat& existing) {
     const uid_t user = FileSystemUser();
-    const bool sticky = (folder.st_mode & S_ISVTX) != 0 && user != 0 && target.st_uid != user &&
-                        folder.st_uid != user;
-    return sticky || target.st_dev != folder.st_dev;
+    struct stat folderStatus {};
+    const bool sticky = fstat(folder, &folderStatus) == 0 &&
+                        (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 &&
+                        existing.st_uid != user && folderStatus.st_uid != user;
+    return sticky || MountedOver(folder, target);
 }
 
 // Gives the new file the owner, group and permissions of the file it
@@ -303,8 +319,7 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
         file.InPlace = true;
         return 0;
     };
-    struct stat folderStatus {};
-    if (exists && fstat(folder, &folderStatus) == 0 && RenameRefused(existing, folderStatus)) {
+    if (exists && RenameRefused(folder, target, existing)) {
         return inPlace >= 0 ? writeInPlace() : AccessDeniedCode;
     }
     // A replacing file starts private and takes the earlier file's

@@ -12,12 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,7 +50,7 @@ std::unique_ptr<QuestionBank> BigBank() {
 void SaveBigTest(const std::filesystem::path& name) {
     const auto bank = BigBank();
     TextFile file = CreateTestFile(name);
-    WriteTestFile(file, QuestionBank::SlotCount, 4, *bank);
+    WriteTestFile(std::move(file), QuestionBank::SlotCount, 4, *bank);
 }
 
 // The error code of the failure that `save` raises, 0 if none.
@@ -130,6 +134,8 @@ TEST_F(LockedFolder, FileThatMayNotBeWrittenIsRefusedAndKept) {
 // written: it is written in place, as a plain save would.
 TEST_F(LockedFolder, FileThatMayBeWrittenIsWrittenInPlace) {
     Lock(std::filesystem::perms::all, ReadOnlyFolder);
+    // Longer than the new test, so that what is left of it must go.
+    parent_.Write("locked/quiz.zet", std::string(1000000, 'x'));
     const ino_t inode = InodeOf(locked_ / "quiz.zet");
     const int code = SaveAsOrdinaryUser();
     if (code < 0) {
@@ -180,6 +186,24 @@ TEST_F(LockedFolder, StickyFolderRefusesAnotherUsersReadOnlyFileAtCreation) {
     EXPECT_EQ(NamesIn(locked_), Names{"quiz.zet"});
 }
 
+// A file mounted over its name (a bind mount) can be written but no rename
+// replaces it: it is written in place, and no failure comes after creation.
+TEST(SaveFailures, FileMountedOverItsNameIsWrittenInPlace) {
+    TemporaryFolder folder;
+    folder.Write("source.zet", EarlierTest);
+    folder.Write("quiz.zet", "");
+    const std::filesystem::path mounted = folder / "quiz.zet";
+    if (mount((folder / "source.zet").c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "no bind mount here (" << std::strerror(errno) << "); mounting needs root";
+    }
+    const int code = FailureCode([&] { SaveBigTest(mounted); });
+    umount2(mounted.c_str(), MNT_DETACH);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(std::filesystem::file_size(folder / "source.zet"),
+              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(folder.Names(), (Names{"quiz.zet", "source.zet"}));
+}
+
 class SmallDiskTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -218,7 +242,7 @@ TEST_F(SmallDiskTest, DiskThatFillsUpMidWriteKeepsTheEarlierFile) {
     small.Store(Column::Question, 1, "New");
     small.Store(Column::Correct, 1, "1");
     TextFile file = CreateTestFile(folder_ / "disk" / "quiz.zet");
-    WriteTestFile(file, 1, 2, small);
+    WriteTestFile(std::move(file), 1, 2, small);
     EXPECT_EQ(folder_.Read("disk/quiz.zet"), "1\r\n2\r\nNew\r\n\r\n\r\n1\r\n");
     EXPECT_EQ(DiskNames(), Names{"quiz.zet"});
 }
