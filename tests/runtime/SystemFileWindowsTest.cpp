@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -274,7 +275,7 @@ TEST_F(WindowsFile, CyrillicNameReachesTheDiskAsItIs) {
     bank.Store(Column::Correct, 1, "2");
     for (int round = 0; round < 2; ++round) {
         TextFile file = CreateTestFile(name);
-        WriteTestFile(file, 1, 2, bank);
+        WriteTestFile(std::move(file), 1, 2, bank);
     }
     EXPECT_EQ(Names(), WideNames{L"\u0422\u0435\u0441\u0442.zet"});
 
@@ -330,7 +331,7 @@ TEST(WindowsSmallDisk, DiskThatFillsUpMidWriteKeepsTheEarlierFile) {
     }
     try {
         TextFile file = CreateTestFile(folder / "quiz.zet");
-        WriteTestFile(file, QuestionBank::SlotCount, 4, *bank);
+        WriteTestFile(std::move(file), QuestionBank::SlotCount, 4, *bank);
         FAIL() << "saved";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.ErrorCode, 101);
