@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -87,18 +90,32 @@ template <typename Operation> int FailureCode(const Operation& operation) {
     return 0;
 }
 
+// The names in `folder` as the system gives them, sorted.
+WideNames NamesIn(const std::filesystem::path& folder) {
+    WideNames names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().native());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The bytes of the file `name`.
+std::string BytesOf(const std::filesystem::path& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class WindowsFile : public testing::Test {
 protected:
     std::filesystem::path Target() const { return folder_ / "test.zet"; }
+    WideNames Names() const { return NamesIn(folder_.Path()); }
 
-    // The names in the folder as the system gives them, sorted.
-    WideNames Names() const {
-        WideNames names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
-            names.push_back(entry.path().filename().native());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+    // Saves the one line `text` as the target.
+    void Save(std::string_view text) const {
+        TextFile file = TextFile::CreateReplacing(Target());
+        file.WriteLine(text);
+        file.Close();
     }
 
     TemporaryFolder folder_;
@@ -163,9 +180,7 @@ TEST_F(WindowsFile, ReplacedFileKeepsItsAttributes) {
     if ((GetFileAttributesW(Target().c_str()) & FILE_ATTRIBUTE_HIDDEN) == 0) {
         GTEST_SKIP() << "this file system keeps no hidden attribute";
     }
-    TextFile file = TextFile::CreateReplacing(Target());
-    file.WriteLine("new");
-    file.Close();
+    Save("new");
     EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
     EXPECT_NE(GetFileAttributesW(Target().c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
     SetFileAttributesW(Target().c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -189,9 +204,7 @@ TEST_F(WindowsFile, LeftoverOfAnUnfinishedWriteIsTakenOver) {
     WriteFile(left, "ne", 2, &written, nullptr);
     CloseHandle(left);
 
-    TextFile file = TextFile::CreateReplacing(Target());
-    file.WriteLine("newer");
-    file.Close();
+    Save("newer");
     EXPECT_EQ(folder_.Read("test.zet"), "newer\r\n");
     EXPECT_EQ(Names(), WideNames{L"test.zet"});
 }
@@ -218,9 +231,7 @@ TEST_F(WindowsFile, SecondWriterOfAFileBeingReplacedIsRefusedWith32) {
 
     first.Close();
     EXPECT_EQ(folder_.Read("test.zet"), "first\r\n");
-    TextFile second = TextFile::CreateReplacing(Target());
-    second.WriteLine("second");
-    second.Close();
+    Save("second");
     EXPECT_EQ(folder_.Read("test.zet"), "second\r\n");
     EXPECT_EQ(Names(), WideNames{L"test.zet"});
 }
@@ -300,13 +311,8 @@ TEST(WindowsLockedFolder, FileThatCannotBeReplacedIsWrittenInPlace) {
     EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(name); }), 32);
     file.WriteLine("new");
     file.Close();
-    std::ifstream in(name, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new\r\n");
-    WideNames names;
-    for (const auto& entry : std::filesystem::directory_iterator(locked)) {
-        names.push_back(entry.path().filename().native());
-    }
-    EXPECT_EQ(names, WideNames{L"quiz.zet"});
+    EXPECT_EQ(BytesOf(name), "new\r\n");
+    EXPECT_EQ(NamesIn(locked), WideNames{L"quiz.zet"});
 }
 
 // A save that fills the small disk the test run provides (64 kB; mounting it
@@ -337,14 +343,8 @@ TEST(WindowsSmallDisk, DiskThatFillsUpMidWriteKeepsTheEarlierFile) {
         EXPECT_EQ(error.ErrorCode, 101);
         EXPECT_EQ(error.Message(), "Disk full");
     }
-    std::ifstream in(folder / "quiz.zet", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
-    in.close();
-    WideNames names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().native());
-    }
-    EXPECT_EQ(names, WideNames{L"quiz.zet"});
+    EXPECT_EQ(BytesOf(folder / "quiz.zet"), earlier);
+    EXPECT_EQ(NamesIn(folder), WideNames{L"quiz.zet"});
     std::filesystem::remove(folder / "quiz.zet");
 }
 
