@@ -26,6 +26,28 @@ namespace {
 
 using WideNames = std::vector<std::wstring>;
 
+// The name under which a child of this program saves before it is killed.
+constexpr const wchar_t* SaveAndWaitVariable = L"ZET_SAVE_AND_WAIT";
+
+// In a child started by the killed-save test, before any test runs: starts
+// saving a test of several kilobytes under the name given, says so with a file
+// "ready" beside it once part of the text is on the disk, and waits to be
+// killed.
+const bool SavingChild = [] {
+    const wchar_t* name = _wgetenv(SaveAndWaitVariable);
+    if (name == nullptr) {
+        return false;
+    }
+    const std::filesystem::path target = name;
+    TextFile file = TextFile::CreateReplacing(target);
+    for (int line = 0; line < 64; ++line) {
+        file.WriteLine(std::string(255, 'k'));
+    }
+    std::ofstream(target.parent_path() / "ready") << "ready";
+    Sleep(INFINITE);
+    return true;
+}();
+
 struct Mapping {
     unsigned long systemError;
     int code;
@@ -207,6 +229,40 @@ TEST_F(WindowsFile, LeftoverOfAnUnfinishedWriteIsTakenOver) {
     Save("newer");
     EXPECT_EQ(folder_.Read("test.zet"), "newer\r\n");
     EXPECT_EQ(Names(), WideNames{L"test.zet"});
+}
+
+TEST_F(WindowsFile, KilledSaveKeepsTheEarlierFileAndItsLeftoverIsTakenOver) {
+    folder_.Write("test.zet", "old\r\n");
+    std::wstring program(MAX_PATH, L'\0');
+    program.resize(GetModuleFileNameW(nullptr, program.data(), MAX_PATH));
+    std::wstring command = L"\"" + program + L"\"";
+    SetEnvironmentVariableW(SaveAndWaitVariable, Target().c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    const bool started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                                        nullptr, nullptr, &startup, &child);
+    SetEnvironmentVariableW(SaveAndWaitVariable, nullptr);
+    ASSERT_TRUE(started) << GetLastError();
+    bool ready = false;
+    for (int wait = 0; wait < 3000 && !ready; ++wait) {
+        ready = std::filesystem::exists(folder_ / "ready");
+        if (!ready && WaitForSingleObject(child.hProcess, 10) == WAIT_OBJECT_0) {
+            break;
+        }
+    }
+    TerminateProcess(child.hProcess, 9);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    ASSERT_TRUE(ready) << "the child did not reach the middle of its save";
+
+    // The earlier test is whole; the killed save's hidden file is left.
+    EXPECT_EQ(folder_.Read("test.zet"), "old\r\n");
+    EXPECT_EQ(Names().size(), 3u);
+    Save("new");
+    EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
+    EXPECT_EQ(Names(), (WideNames{L"ready", L"test.zet"}));
 }
 
 TEST_F(WindowsFile, SecondWriterOfAFileBeingReplacedIsRefusedWith32) {
