@@ -197,21 +197,34 @@ int CreateTemporary(SystemFile::NewFile& file, int folder, mode_t mode) {
 // Creates a file without a name in the folder; it vanishes with its last
 // descriptor unless PutInPlace links it into place, so a write that never
 // finishes leaves nothing behind, even when the program is killed. Leaves the
-// file closed, with 0, where the file system makes no such files.
+// file closed, with 0, where the file system makes no such files or /proc is
+// missing.
+// The name under which the system shows the file open as `descriptor`, the
+// only name by which an unnamed file can be linked without privileges.
+std::string NameOfDescriptor(int descriptor) {
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
 int CreateUnnamed(SystemFile::NewFile& file, int folder, mode_t mode) {
     const int descriptor = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (descriptor >= 0) {
-        flock(descriptor, LOCK_EX | LOCK_NB);
-        file.File = descriptor;
+    if (descriptor < 0) {
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
+    }
+    // Without /proc the file could never be given its name.
+    struct stat shown {};
+    if (lstat(NameOfDescriptor(descriptor).c_str(), &shown) != 0) {
+        close(descriptor);
         return 0;
     }
-    return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
+    flock(descriptor, LOCK_EX | LOCK_NB);
+    file.File = descriptor;
+    return 0;
 }
 
 // Gives the unnamed file open as `descriptor` the name `target` in `folder`,
 // replacing an earlier file of that name in one step. 0 or the error number.
 int LinkIntoPlace(int descriptor, int folder, const std::string& target) {
-    const std::string source = "/proc/self/fd/" + std::to_string(descriptor);
+    const std::string source = NameOfDescriptor(descriptor);
     if (linkat(AT_FDCWD, source.c_str(), folder, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return 0;
     }

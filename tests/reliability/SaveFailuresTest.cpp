@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -202,6 +203,33 @@ TEST(SaveFailures, FileMountedOverItsNameIsWrittenInPlace) {
     EXPECT_EQ(std::filesystem::file_size(folder / "source.zet"),
               5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
     EXPECT_EQ(folder.Names(), (Names{"quiz.zet", "source.zet"}));
+}
+
+// Without /proc an unnamed file could never be linked into place: the save
+// takes the hidden name instead, and succeeds.
+TEST(SaveFailures, SaveWithoutProcSucceeds) {
+    TemporaryFolder folder;
+    folder.Write("quiz.zet", EarlierTest);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            umount2("/proc", MNT_DETACH) != 0) {
+            _exit(2);
+        }
+        _exit(FailureCode([&] { SaveBigTest(folder / "quiz.zet"); }) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "/proc cannot be taken away here; that needs root";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(std::filesystem::file_size(folder / "quiz.zet"),
+              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(folder.Names(), Names{"quiz.zet"});
 }
 
 class SmallDiskTest : public testing::Test {
