@@ -45,7 +45,12 @@ if [ ${#run_as[@]} -gt 0 ] && ! "${run_as[@]}" test -r "$build/runtime/zet_runti
     configure
 fi
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/zet-wine.XXXXXX")
+# Wine's folders go under TMPDIR, or under /tmp where nobody cannot reach that.
+parent=${TMPDIR:-/tmp}
+if [ ${#run_as[@]} -gt 0 ] && ! "${run_as[@]}" test -x "$parent"; then
+    parent=/tmp
+fi
+scratch=$(mktemp -d "$parent/zet-wine.XXXXXX")
 export HOME=$scratch/home
 export WINEPREFIX=$scratch/prefix
 # Wine's server keeps its socket under TMPDIR.
