@@ -26,7 +26,8 @@ namespace {
 
 using WideNames = std::vector<std::wstring>;
 
-// The name under which a child of this program saves before it is killed.
+// The environment variable that gives a child of this program the name it
+// saves under until it is killed.
 constexpr const wchar_t* SaveAndWaitVariable = L"ZET_SAVE_AND_WAIT";
 
 // In a child started by the killed-save test, before any test runs: starts
