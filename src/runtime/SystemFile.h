@@ -42,6 +42,10 @@ struct NewFile {
     // The hidden name it is written under until then; empty while it has no
     // name at all, and when it is written in place.
     std::filesystem::path Temporary;
+    // The earlier file of the target's name, held open while the new one is
+    // written on systems where that keeps other writers out; NoHandle where
+    // none is held.
+    Handle Earlier = NoHandle;
     // Whether it is written straight into Target, because Target may be
     // written but cannot be replaced (a folder that may not be written, a
     // file of another user in a sticky folder, a file mounted over its name).

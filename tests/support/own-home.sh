@@ -11,6 +11,9 @@ set -uo pipefail
 [ $# -gt 0 ] || { echo "usage: own-home.sh COMMAND [ARGUMENT...]" >&2; exit 2; }
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/zet-test-home.XXXXXXXX") || exit 1
+# Others may pass through, not list it: tests that check access rights as the
+# user "nobody" reach their files below it.
+chmod 0711 "$root"
 cleanup() {
     # A test may leave folders without write permission behind.
     chmod -R u+rwX "$root" 2>/dev/null
