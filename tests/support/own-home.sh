@@ -20,8 +20,6 @@ cleanup() {
     rm -rf "$root"
 }
 trap cleanup EXIT
-# Tests that drop to another user must still reach their temporary folders.
-chmod 0755 "$root"
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
