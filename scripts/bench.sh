@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Measures the program against the toolkit's floor and prints a table:
-#   - start-up: time from the start to the runner's first painted frame and the
-#     peak resident memory at that moment, of zet and of a bare Qt program
-#     showing one empty 809 x 385 window, run alternately, as medians and
-#     ratios; then the same runs timed step by step from inside;
-#   - idle: CPU time of zet, of the bare window, of the bare window with two
-#     timers of 100 ms and 10 ms that do nothing, and of that window also
-#     playing the runner's animated picture, over the same seconds, each on an
-#     X server of its own;
+#   - start-up: time from the start to the runner's first mapped and painted
+#     window and the peak resident memory at that moment, of zet, of the
+#     floor-text program (one 809 x 385 window under the runner's menu bar with
+#     one Cyrillic label in Tahoma) and of a bare Qt program showing one empty
+#     window of that size, run alternately, as medians and ratios; then the
+#     same runs timed step by step from inside;
+#   - idle: CPU time and wake-ups of zet at its start screen, with the runner
+#     minimised and with the editor shown, of the bare window, of the
+#     floor-timers program (the bare window with two timers of 100 ms and
+#     10 ms that do nothing), and of that window also playing the runner's
+#     animated picture, over the same seconds, each on an X server of its own;
 #   - one tick of each polling timer, and the events and repaints it causes;
 #   - reading and writing the largest test (255 questions, 4 answers, 255-byte
 #     texts) against a plain read and write of the same bytes, in memory (tmpfs)
@@ -23,7 +26,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
-BENCH_PACKAGES=(libbenchmark-dev xvfb)
+BENCH_PACKAGES=(libbenchmark-dev xvfb openbox xdotool)
 ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
 build=${ZET_BENCH_BUILD:-$top/build-bench}
@@ -46,13 +49,14 @@ trap cleanup EXIT
 echo "Building the Release configuration in $build" >&2
 if ! { cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
     cmake --build "$build" -j "$(nproc)" --target zet zet_bench_bare_window \
-        zet_bench_bare_timers zet_bench_startup zet_bench_startup_phases zet_bench_ticks \
+        zet_bench_bare_text zet_bench_bare_timers zet_bench_startup zet_bench_startup_phases zet_bench_ticks \
         zet_bench_files zet_bench_grades; } >"$work/build.log" 2>&1; then
     cat "$work/build.log" >&2
     exit 1
 fi
 zet=$build/src/zet
 bare=$build/bench/zet_bench_bare_window
+text=$build/bench/zet_bench_bare_text
 timers=$build/bench/zet_bench_bare_timers
 phases=$build/bench/zet_bench_startup_phases
 
@@ -99,21 +103,29 @@ echo "Measuring start-up: $runs runs of each program, alternately, on :90" >&2
 start_xvfb 90
 startup_display=$xvfb_pid
 for i in $(seq "$runs"); do
-    if [ $((i % 2)) -eq 1 ]; then order=(zet bare); else order=(bare zet); fi
+    case $((i % 3)) in
+    1) order=(zet text bare) ;;
+    2) order=(text bare zet) ;;
+    0) order=(bare zet text) ;;
+    esac
     for name in "${order[@]}"; do
-        if [ "$name" = zet ]; then
+        case $name in
+        zet)
             DISPLAY=:90 "$build/bench/zet_bench_startup" "$zet" >>"$work/startup-zet"
             DISPLAY=:90 "$phases" >>"$work/phases-zet"
-        else
+            ;;
+        text) DISPLAY=:90 "$build/bench/zet_bench_startup" "$text" >>"$work/startup-text" ;;
+        bare)
             DISPLAY=:90 "$build/bench/zet_bench_startup" "$bare" >>"$work/startup-bare"
             DISPLAY=:90 "$phases" bare >>"$work/phases-bare"
-        fi
+            ;;
+        esac
     done
 done
 kill "$startup_display"
 wait "$startup_display" 2>/dev/null || true
 declare -A map paint peak
-for name in zet bare; do
+for name in zet text bare; do
     map[$name]=$(cut -d' ' -f1 "$work/startup-$name" | median)
     paint[$name]=$(cut -d' ' -f2 "$work/startup-$name" | median)
     peak[$name]=$(cut -d' ' -f3 "$work/startup-$name" | median)
@@ -131,48 +143,105 @@ step_medians() {
     done
 }
 
+# The windows program $1 has mapped on display :$2, once it has mapped one.
+mapped_windows() {
+    local pid=$1 display=$2
+    for _ in $(seq 100); do
+        if DISPLAY=:$display xdotool search --all --pid "$pid" --onlyvisible 2>/dev/null; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "program $pid mapped no window on :$display" >&2
+    exit 1
+}
+
+# Brings zet (process $1, display :$2) into the idle state named $3:
+#   start      the runner at its start screen, as it starts;
+#   minimised  the runner minimised by the window manager (openbox, started on
+#              that display only);
+#   editor     the editor shown by the runner's "Файл" → "Создать тест", chosen
+#              with the mouse and the keys, the pointer then moved away.
+prepare_zet() {
+    local pid=$1 display=$2 state=$3 window
+    window=$(mapped_windows "$pid" "$display" | head -1)
+    case $state in
+    minimised) DISPLAY=:$display xdotool windowminimize --sync "$window" ;;
+    editor)
+        DISPLAY=:$display xdotool mousemove --window "$window" 20 8 click 1
+        sleep 0.5
+        DISPLAY=:$display xdotool key Down Down Return
+        sleep 0.5
+        DISPLAY=:$display xdotool mousemove 1279 1023
+        ;;
+    esac
+}
+
 echo "Measuring idle CPU over $idle_seconds s, each program on a display of its own" >&2
-idle_programs=(zet bare timers picture)
 declare -A program_pid server_pid
-declare -A command=([zet]="$zet" [bare]="$bare" [timers]="$timers"
-    [picture]="$timers $top/resources/picture.gif")
-for entry in zet:91 bare:92 timers:93 picture:90; do
-    name=${entry%%:*}
-    display=${entry##*:}
-    start_xvfb "$display"
-    server_pid[$name]=$xvfb_pid
-    # shellcheck disable=SC2086 # the command is a program and its arguments
-    DISPLAY=:$display ${command[$name]} >"$work/idle-$name.log" 2>&1 &
-    program_pid[$name]=$!
-    started+=("$!")
-done
-sleep 5
-declare -A cpu0 server0 switches0
-for name in "${idle_programs[@]}"; do
-    cpu0[$name]=$(cpu_ns "${program_pid[$name]}")
-    server0[$name]=$(cpu_ns "${server_pid[$name]}")
-    switches0[$name]=$(switches "${program_pid[$name]}")
-done
-wall0=$(date +%s%N)
-sleep "$idle_seconds"
-wall1=$(date +%s%N)
+declare -A command=([zet]="$zet" [minimised]="$zet" [editor]="$zet" [bare]="$bare"
+    [timers]="$timers" [picture]="$timers $top/resources/picture.gif")
 declare -A idle_cpu idle_server idle_wakeups idle_resident
-for name in "${idle_programs[@]}"; do
-    pid=${program_pid[$name]}
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo "$name ended during the idle measurement:" >&2
-        cat "$work/idle-$name.log" >&2
-        exit 1
-    fi
-    percent='BEGIN { printf "%.3f", 100 * (b - a) / t }'
-    idle_cpu[$name]=$(awk -v a="${cpu0[$name]}" -v b="$(cpu_ns "$pid")" -v t=$((wall1 - wall0)) "$percent")
-    idle_server[$name]=$(awk -v a="${server0[$name]}" -v b="$(cpu_ns "${server_pid[$name]}")" \
-        -v t=$((wall1 - wall0)) "$percent")
-    idle_wakeups[$name]=$(awk -v a="${switches0[$name]}" -v b="$(switches "$pid")" \
-        -v t=$((wall1 - wall0)) 'BEGIN { printf "%.0f", (b - a) / (t / 1e9) }')
-    idle_resident[$name]=$(resident_kb "$pid")
-    kill "$pid" "${server_pid[$name]}"
-done
+# Runs the programs named by "name:display" entries side by side, each on a
+# virtual X server of its own, and measures them over the same seconds.
+measure_idle() {
+    local entry name display pid programs=()
+    for entry in "$@"; do
+        name=${entry%%:*}
+        display=${entry##*:}
+        programs+=("$name")
+        start_xvfb "$display"
+        server_pid[$name]=$xvfb_pid
+        if [ "$name" = minimised ]; then
+            DISPLAY=:$display openbox --sm-disable >/dev/null 2>&1 &
+            started+=("$!")
+            sleep 0.5
+        fi
+        # shellcheck disable=SC2086 # the command is a program and its arguments
+        DISPLAY=:$display ${command[$name]} >"$work/idle-$name.log" 2>&1 &
+        program_pid[$name]=$!
+        started+=("$!")
+    done
+    for entry in "$@"; do
+        name=${entry%%:*}
+        display=${entry##*:}
+        case $name in
+        zet) prepare_zet "${program_pid[$name]}" "$display" start ;;
+        minimised | editor) prepare_zet "${program_pid[$name]}" "$display" "$name" ;;
+        esac
+    done
+    sleep 5
+    local -A cpu0 server0 switches0
+    for name in "${programs[@]}"; do
+        cpu0[$name]=$(cpu_ns "${program_pid[$name]}")
+        server0[$name]=$(cpu_ns "${server_pid[$name]}")
+        switches0[$name]=$(switches "${program_pid[$name]}")
+    done
+    local wall0 wall1
+    wall0=$(date +%s%N)
+    sleep "$idle_seconds"
+    wall1=$(date +%s%N)
+    local percent='BEGIN { printf "%.3f", 100 * (b - a) / t }'
+    for name in "${programs[@]}"; do
+        pid=${program_pid[$name]}
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "$name ended during the idle measurement:" >&2
+            cat "$work/idle-$name.log" >&2
+            exit 1
+        fi
+        idle_cpu[$name]=$(awk -v a="${cpu0[$name]}" -v b="$(cpu_ns "$pid")" -v t=$((wall1 - wall0)) "$percent")
+        idle_server[$name]=$(awk -v a="${server0[$name]}" -v b="$(cpu_ns "${server_pid[$name]}")" \
+            -v t=$((wall1 - wall0)) "$percent")
+        idle_wakeups[$name]=$(awk -v a="${switches0[$name]}" -v b="$(switches "$pid")" \
+            -v t=$((wall1 - wall0)) 'BEGIN { printf "%.1f", (b - a) / (t / 1e9) }')
+        idle_resident[$name]=$(resident_kb "$pid")
+        kill "$pid" "${server_pid[$name]}"
+        wait "$pid" "${server_pid[$name]}" 2>/dev/null || true
+    done
+}
+measure_idle zet:91 bare:92 timers:93 picture:90
+echo "Measuring idle CPU of zet minimised and with the editor shown" >&2
+measure_idle minimised:91 editor:92
 
 echo "Measuring one tick of each polling timer" >&2
 "$build/bench/zet_bench_ticks" --benchmark_repetitions="$repetitions" \
@@ -210,8 +279,9 @@ bench_counter() {
     awk -F, -v name="\"$2_median\"" -v column="$column" '$1 == name { print $column + 0 }' "$1"
 }
 
-paint_ratio=$(ratio "${paint[zet]}" "${paint[bare]}")
-peak_ratio=$(ratio "${peak[zet]}" "${peak[bare]}")
+map_ratio=$(ratio "${map[zet]}" "${map[text]}")
+paint_ratio=$(ratio "${paint[zet]}" "${paint[text]}")
+peak_ratio=$(ratio "${peak[zet]}" "${peak[text]}")
 idle_ratio=$(ratio "${idle_cpu[zet]}" "${idle_cpu[timers]}")
 picture_ratio=$(ratio "${idle_cpu[zet]}" "${idle_cpu[picture]}")
 
@@ -219,11 +289,11 @@ cat <<EOF
 
 ## Start-up ($runs runs of each, alternately; medians)
 
-| Measure | zet | bare window | zet / bare | Goal ≤ 1.15 |
-|---|---:|---:|---:|---|
-| Start to the window mapped | ${map[zet]} ms | ${map[bare]} ms | $(ratio "${map[zet]}" "${map[bare]}") | |
-| Start to the first painted frame | ${paint[zet]} ms | ${paint[bare]} ms | $paint_ratio | $(goal "$paint_ratio" 1.15) |
-| Peak resident memory then | $(mib "${peak[zet]}") | $(mib "${peak[bare]}") | $peak_ratio | $(goal "$peak_ratio" 1.15) |
+| Measure | zet | floor-text | bare window | zet / floor-text | Goal |
+|---|---:|---:|---:|---:|---|
+| Start to the window mapped | ${map[zet]} ms | ${map[text]} ms | ${map[bare]} ms | $map_ratio | ≤ 1.05, $(goal "$map_ratio" 1.05) |
+| Start to the first painted frame | ${paint[zet]} ms | ${paint[text]} ms | ${paint[bare]} ms | $paint_ratio | |
+| Peak resident memory then | $(mib "${peak[zet]}") | $(mib "${peak[text]}") | $(mib "${peak[bare]}") | $peak_ratio | ≤ 1.10, $(goal "$peak_ratio" 1.10) |
 
 Step by step from inside (zet_bench_startup_phases; each step's own time, and
 the resident memory after it):
@@ -254,14 +324,24 @@ cat <<EOF
 
 | Program | CPU | Wake-ups / s | Its X server's CPU | Resident memory |
 |---|---:|---:|---:|---:|
-| zet | ${idle_cpu[zet]} % | ${idle_wakeups[zet]} | ${idle_server[zet]} % | $(mib "${idle_resident[zet]}") |
-| bare window | ${idle_cpu[bare]} % | ${idle_wakeups[bare]} | ${idle_server[bare]} % | $(mib "${idle_resident[bare]}") |
-| bare window + 100 ms and 10 ms timers | ${idle_cpu[timers]} % | ${idle_wakeups[timers]} | ${idle_server[timers]} % | $(mib "${idle_resident[timers]}") |
-| bare window + timers + the animated picture | ${idle_cpu[picture]} % | ${idle_wakeups[picture]} | ${idle_server[picture]} % | $(mib "${idle_resident[picture]}") |
+EOF
+idle_row() {
+    printf '| %s | %s %% | %s | %s %% | %s |\n' "$2" "${idle_cpu[$1]}" "${idle_wakeups[$1]}" \
+        "${idle_server[$1]}" "$(mib "${idle_resident[$1]}")"
+}
+idle_row zet "zet, the runner at its start screen"
+idle_row minimised "zet, the runner minimised"
+idle_row editor "zet, the editor shown"
+idle_row bare "bare window"
+idle_row timers "floor-timers: bare window + 100 ms and 10 ms timers"
+idle_row picture "floor-timers + the animated picture"
+cat <<EOF
 
-zet / bare window with the timers: $idle_ratio (goal ≤ 1.2: $(goal "$idle_ratio" 1.2)).
-zet / bare window with the timers and the picture: $picture_ratio.
-zet at most 0.5 % of one core: $(goal "${idle_cpu[zet]}" 0.5).
+zet at its start screen / floor-timers: $idle_ratio (goal ≤ 0.8: $(goal "$idle_ratio" 0.8));
+at most 0.5 % of one core: $(goal "${idle_cpu[zet]}" 0.5).
+zet / floor-timers with the picture: $picture_ratio.
+Wake-ups while the runner is minimised: ${idle_wakeups[minimised]} a second (goal ≤ 1: $(goal "${idle_wakeups[minimised]}" 1)).
+Wake-ups with the editor shown: ${idle_wakeups[editor]} a second (goal ≤ 10: $(goal "${idle_wakeups[editor]}" 10)).
 
 ## Polling ticks (medians)
 

@@ -7,22 +7,53 @@
 BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxkbcommon-dev libxcb1-dev fonts-wine fonts-dejavu-core)
 
 # To run every test: GoogleTest, a real X server with a small window manager
-# and the tools that look at its windows, and clang-format for the style check.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3-pyatspi desktop-file-utils dpkg-dev)
+# and the tools that drive and look at its windows (setxkbmap among them),
+# ImageMagick for the pictures, clang-format for the style check, clang for the
+# fuzz run, valgrind, the accessibility bus with Python's bindings, the desktop
+# entry's validator, and what CPack needs for the Debian package (dpkg-dev's
+# dpkg-shlibdeps and the file utility), and for the core's Windows build the
+# mingw-w64 cross compiler, wine and GoogleTest's sources.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi desktop-file-utils dpkg-dev file g++-mingw-w64-x86-64-posix wine64 googletest)
 
-# Installs those of the given packages that are not installed yet.
+# Whether the Debian package is installed.
+package_installed() {
+    [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+}
+
+# dconf, which the accessibility bus's settings need, asks for a session bus
+# package. Where there is none yet, dbus-x11 is that package: apt would
+# otherwise choose dbus-user-session, which brings systemd into a minimal
+# system.
+package_installed dbus-user-session || TEST_PACKAGES+=(dbus-x11)
+
+# Installs those of the given packages that are not installed yet, as root or
+# through sudo. Where neither is possible, says in one line what to do and
+# exits before anything is changed.
 ensure_packages() {
     local missing=()
     local package
     for package in "$@"; do
-        if [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" != "install ok installed" ]; then
-            missing+=("$package")
-        fi
+        package_installed "$package" || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing ${missing[*]}" >&2
+
     local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "Missing Debian packages that this user cannot install: run this again as root, or install sudo, or run as root: apt-get install -y --no-install-recommends ${missing[*]}" >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing the missing Debian packages (${#missing[@]}; a few minutes on a new machine): ${missing[*]}" >&2
+    local log
+    log=$(mktemp)
+    if ! { "${sudo[@]}" apt-get update -qq &&
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "Installing the packages failed (apt-get's output is above)." >&2
+        exit 1
+    fi
+    rm -f "$log"
 }

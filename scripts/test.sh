@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: installs what is missing, configures
-# and builds into build/, then runs ctest.
+# build/ with the tests, builds it, then runs ctest. Each test runs with a home
+# and XDG folders of its own, so nothing is written into the user's.
 #
 # With --sanitize as the first argument, the same suite is built with the
 # asan-ubsan preset (AddressSanitizer and UndefinedBehaviorSanitizer) into
@@ -13,13 +14,20 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 if [ "${1:-}" = "--sanitize" ]; then
     shift
     cd "$top"
-    cmake --preset asan-ubsan >/dev/null
+    echo "Configuring the sanitizer build in $top/build/asan-ubsan" >&2
+    cmake --preset asan-ubsan -DZET_BUILD_TESTS=ON >/dev/null
+    echo "Building the program and the tests with the sanitizers" >&2
     cmake --build --preset asan-ubsan -j "$(nproc)"
+    echo "Running the tests (the real-X ones run one at a time and take a few minutes)" >&2
     ctest --preset asan-ubsan -j "$(nproc)" "$@"
     exit
 fi
 
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "Configuring the build in $top/build with the tests" >&2
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZET_BUILD_TESTS=ON \
+    -DZET_BUILD_BENCHMARKS=ON >/dev/null
+echo "Building the program and the tests" >&2
 cmake --build "$top/build" -j "$(nproc)"
+echo "Running the tests (the real-X ones run one at a time and take a few minutes)" >&2
 cd "$top/build"
 ctest --output-on-failure -j "$(nproc)" "$@"

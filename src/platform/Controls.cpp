@@ -7,7 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
+#include <algorithm>
 
 TLabel::TLabel(QWidget* parent, int left, int top, const QString& caption, const TFont& font)
     : TControl(caption, parent) {
@@ -127,33 +130,292 @@ int TComboBox::ItemIndex() const {
     return findText(currentText(), Qt::MatchExactly);
 }
 
+namespace {
+
+// The parts of `frame` that differ from `before`: the bounding rectangles of
+// the groups of touching 16-pixel squares in which they differ. A few
+// rectangles cost the window system less to take than many small ones, and
+// they stay close to what changed.
+QRegion ChangedParts(const QImage& before, const QImage& frame) {
+    constexpr int Side = 16;
+    const int columns = (frame.width() + Side - 1) / Side;
+    const int rows = (frame.height() + Side - 1) / Side;
+    std::vector<char> changed(std::size_t(columns * rows), 0);
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            if (a[x] != b[x])
+                changed[std::size_t((y / Side) * columns + x / Side)] = 1;
+    }
+    std::vector<QRect> parts;
+    std::vector<int> pending;
+    for (int start = 0; start < columns * rows; ++start) {
+        if (!changed[std::size_t(start)])
+            continue;
+        changed[std::size_t(start)] = 0;
+        pending.assign(1, start);
+        QRect part;
+        while (!pending.empty()) {
+            const int square = pending.back();
+            pending.pop_back();
+            const int column = square % columns;
+            const int row = square / columns;
+            part |= QRect(column, row, 1, 1);
+            for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r)
+                for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c)
+                    if (changed[std::size_t(r * columns + c)]) {
+                        changed[std::size_t(r * columns + c)] = 0;
+                        pending.push_back(r * columns + c);
+                    }
+        }
+        parts.push_back(part);
+    }
+    // Groups whose rectangles overlap become one.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < parts.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < parts.size() && !merged; ++j)
+                if (parts[i].intersects(parts[j])) {
+                    parts[i] |= parts[j];
+                    parts.erase(parts.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                }
+    }
+    QRegion region;
+    for (const QRect& part : parts)
+        region += QRect(part.x() * Side, part.y() * Side, part.width() * Side, part.height() * Side)
+                      .intersected(frame.rect());
+    return region;
+}
+
+} // namespace
+
+TImage::TDecodedFrame TImage::ReadFrame(QImageReader& reader, QSize size) {
+    TDecodedFrame read;
+    const QImage frame = reader.read();
+    if (frame.isNull())
+        return read;
+    read.Frame = frame.scaled(size).convertToFormat(
+        frame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    read.Delay = reader.nextImageDelay();
+    return read;
+}
+
 TImage::TImage(QWidget* parent, int left, int top, int width, int height, const QString& picture)
-    : TControl(parent), movie_(new QMovie(picture, {}, this)) {
+    : TControl(parent), picture_(picture), origin_(std::chrono::steady_clock::now()) {
     setGeometry(left, top, width, height);
-    // An animation is decoded once and each frame scaled once: playing it
-    // again only paints the frames kept.
-    movie_->setCacheMode(QMovie::CacheAll);
-    connect(movie_, &QMovie::frameChanged, this, [this] { update(); });
-    movie_->start();
+    // The first frame is decoded beside the creation of the windows, off the
+    // way to the first painted frame.
+    firstFrame_ = std::async(std::launch::async, [picture, size = size()] {
+        QImageReader reader(picture);
+        TDecodedFrame first = ReadFrame(reader, size);
+        first.FrameCount = std::max(1, reader.imageCount());
+        first.LoopCount = reader.loopCount();
+        return first;
+    });
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { Play(); });
+    window()->installEventFilter(this);
     lower();
 }
 
-void TImage::paintEvent(QPaintEvent*) {
-    const int frame = movie_->currentFrameNumber();
-    if (frame < 0)
-        return;
-    if (scaledFrames_.size() <= std::size_t(frame))
-        scaledFrames_.resize(std::size_t(frame) + 1);
-    QPixmap& scaled = scaledFrames_[std::size_t(frame)];
-    if (scaled.size() != size())
-        scaled = movie_->currentPixmap().scaled(size());
-    QPainter(this).drawPixmap(0, 0, scaled);
+QMovie* TImage::Movie() const {
+    if (!movie_) {
+        movie_ = new QMovie(picture_, {}, const_cast<TImage*>(this));
+        movie_->setSpeed(0);
+        movie_->start();
+    }
+    return movie_;
 }
 
-TTimer::TTimer(QObject* owner, int intervalMilliseconds) : QTimer(owner) {
-    setInterval(intervalMilliseconds);
-    connect(this, &QTimer::timeout, this, [this] { Invoke(OnTimer); });
+void TImage::DecodeFrames(int count) {
+    if (frameCount_ < 0) {
+        TDecodedFrame first = firstFrame_.get();
+        frameCount_ = first.Frame.isNull() ? 0 : first.FrameCount;
+        loopCount_ = first.LoopCount;
+        if (frameCount_ > 0)
+            AddFrame(std::move(first.Frame), first.Delay);
+    }
+    while (int(frames_.size()) < std::min(count, frameCount_)) {
+        if (!reader_) {
+            // The first frame was decoded apart; this reader goes on from the
+            // second.
+            reader_ = std::make_unique<QImageReader>(picture_);
+            reader_->read();
+        }
+        const TDecodedFrame next = ReadFrame(*reader_, size());
+        if (next.Frame.isNull()) {
+            // A picture that stops decoding ends with the frames it has.
+            frameCount_ = int(frames_.size());
+            break;
+        }
+        AddFrame(next.Frame, next.Delay);
+    }
+    if (int(frames_.size()) == frameCount_ && (reader_ || frameCount_ == 1)) {
+        reader_.reset();
+        if (frames_.size() > 1)
+            changes_.front() = ChangedParts(frames_.back(), frames_.front());
+        bool opaque = true;
+        for (const QImage& frame : frames_)
+            opaque = opaque && !frame.hasAlphaChannel();
+        // An opaque picture covers its place: nothing needs painting under it.
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    }
+}
+
+void TImage::AddFrame(QImage frame, int delay) {
+    ends_.push_back((ends_.empty() ? 0 : ends_.back()) + std::max(delay, 1));
+    changes_.push_back(frames_.empty() ? QRegion(rect()) : ChangedParts(frames_.back(), frame));
+    frames_.push_back(std::move(frame));
+}
+
+bool TImage::Seen() const {
+    const QWidget* form = window();
+    return isVisible() && !form->isMinimized() &&
+           (!form->windowHandle() || form->windowHandle()->isExposed());
+}
+
+int TImage::FrameAt(std::chrono::steady_clock::time_point moment,
+                    std::chrono::steady_clock::time_point* nextChange) const {
+    using namespace std::chrono;
+    const auto loop = milliseconds(ends_.back());
+    const auto since = duration_cast<milliseconds>(moment - origin_);
+    // A picture that loops a given number of times stands at its last frame
+    // once it has played them.
+    if (loopCount_ >= 0 && since >= loop * (loopCount_ + 1)) {
+        *nextChange = steady_clock::time_point::max();
+        return int(frames_.size()) - 1;
+    }
+    const auto into = since % loop;
+    int frame = 0;
+    while (milliseconds(ends_[std::size_t(frame)]) <= into)
+        ++frame;
+    *nextChange = origin_ + (since - into) + milliseconds(ends_[std::size_t(frame)]);
+    return frame;
+}
+
+void TImage::Play() {
+    frameTimer_.stop();
+    playing_ = Seen();
+    if (!playing_)
+        return;
+    DecodeFrames(frames_.empty() ? 1 : frameCount_);
+    if (frameCount_ < 2)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (std::size_t(frameCount_) > frames_.size() &&
+        now < origin_ + std::chrono::milliseconds(ends_[0])) {
+        // Until the first frame ends, only it is needed: the others are
+        // decoded off the way to the window's first frame.
+        frameTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(
+            origin_ + std::chrono::milliseconds(ends_[0]) - now));
+        return;
+    }
+    DecodeFrames(frameCount_);
+    std::chrono::steady_clock::time_point nextChange;
+    ShowFrame(FrameAt(now, &nextChange));
+    if (nextChange != std::chrono::steady_clock::time_point::max())
+        frameTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(nextChange - now));
+}
+
+void TImage::ShowFrame(int frame) {
+    if (frame == shown_)
+        return;
+    // The next frame repaints what differs from the one shown; after a pause
+    // the whole picture does.
+    const bool next = frame == (shown_ + 1) % int(frames_.size());
+    shown_ = frame;
+    if (next)
+        update(changes_[std::size_t(frame)]);
+    else
+        update();
+}
+
+bool TImage::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        Play();
+    return handled;
+}
+
+bool TImage::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        // The window system's window exists from the form's first show on; it
+        // tells when the form is mapped or unmapped, as minimising does.
+        if (watched == window() && !watchedWindow_ && window()->windowHandle()) {
+            watchedWindow_ = window()->windowHandle();
+            watchedWindow_->installEventFilter(this);
+        }
+        [[fallthrough]];
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+    case QEvent::Expose:
+        if (Seen() != playing_)
+            Play();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+    DecodeFrames(shown_ + 1);
+    if (frames_.empty())
+        return;
+    const QImage& frame = frames_[std::size_t(std::min(shown_, int(frames_.size()) - 1))];
+    QPainter painter(this);
+    // Qt's raster engine hands a blit of many lines to its thread pool, which
+    // then wakes at every frame; bands of fewer lines are drawn in place.
+    constexpr int Band = 48;
+    for (const QRect& part : event->region())
+        for (int top = part.top(); top <= part.bottom(); top += Band) {
+            const QRect band(part.left(), top, part.width(),
+                             std::min(Band, part.bottom() + 1 - top));
+            painter.drawImage(band.topLeft(), frame, band);
+        }
+}
+
+TTimer::TTimer(QObject* owner, int intervalMilliseconds)
+    : QObject(owner), interval_(intervalMilliseconds) {
+    ticker_.setSingleShot(true);
+    ticker_.setTimerType(Qt::PreciseTimer);
+    connect(&ticker_, &QTimer::timeout, this, [this] { Tick(); });
     start();
+}
+
+void TTimer::start() {
+    active_ = true;
+    origin_ = std::chrono::steady_clock::now();
+    ticker_.stop();
+    TickAtNextInstant();
+}
+
+void TTimer::stop() {
+    active_ = false;
+    ticker_.stop();
+}
+
+void TTimer::HandlerRuns() {
+    // A tick already due comes at this instant or before it, late as a
+    // free-running timer's would be: it reads the state as it is then.
+    if (active_ && !ticker_.isActive())
+        TickAtNextInstant();
+}
+
+void TTimer::TickAtNextInstant() {
+    using namespace std::chrono;
+    const nanoseconds period = milliseconds(interval_);
+    const nanoseconds since = steady_clock::now() - origin_;
+    const nanoseconds untilNext = period - since % period;
+    ticker_.start(ceil<milliseconds>(untilNext));
+}
+
+void TTimer::Tick() {
+    InvokePoll(OnTimer);
 }
 
 TMenuItem::TMenuItem(QMenu* menu, const QString& caption)

@@ -6,19 +6,26 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QTimer>
+#include <chrono>
+#include <future>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class QAction;
 class QMenu;
 class QMenuBar;
 class QMovie;
+class QWindow;
 
 // The controls the forms are made of, placed at pixel positions within their
 // parent. Each one carries its events as TNotifyEvent members, run through
@@ -129,28 +136,92 @@ public:
 };
 
 // A picture stretched to the control's size. An animated picture plays by
-// itself, looping.
+// itself, looping, on a clock that runs from the control's creation on. While
+// its window is hidden or minimised nothing is painted and the loop is not
+// woken; when it is seen again it shows the frame the clock has reached. Only
+// the frames scaled to the control are kept, and a frame repaints only what
+// differs from the one before.
 class TImage : public TControl<QLabel> {
 public:
     TImage(QWidget* parent, int left, int top, int width, int height, const QString& picture);
 
-    QMovie* Movie() const { return movie_; }
+    // The picture as a movie of its file, for reading its frames, their delays
+    // and its loop count. It stands at its first frame (speed 0): the control
+    // plays the frames itself.
+    QMovie* Movie() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QMovie* movie_;
-    // Each frame of the picture as scaled to the control, by frame number.
-    std::vector<QPixmap> scaledFrames_;
+    // A frame read and scaled to the control, with its delay; the first one
+    // read also carries the file's frame and loop counts.
+    struct TDecodedFrame {
+        QImage Frame;
+        int Delay = 0;
+        int FrameCount = 0;
+        int LoopCount = 0;
+    };
+    static TDecodedFrame ReadFrame(QImageReader& reader, QSize size);
+    void DecodeFrames(int count);
+    void AddFrame(QImage frame, int delay);
+    bool Seen() const;
+    void Play();
+    int FrameAt(std::chrono::steady_clock::time_point moment,
+                std::chrono::steady_clock::time_point* nextChange) const;
+    void ShowFrame(int frame);
+
+    QString picture_;
+    std::future<TDecodedFrame> firstFrame_;
+    std::unique_ptr<QImageReader> reader_;
+    // The number of frames; -1 until the picture's file is opened.
+    int frameCount_ = -1;
+    int loopCount_ = 0;
+    // Each frame scaled to the control, what differs in it from the frame
+    // before it (the last before the first), and when it ends, in milliseconds
+    // from the start of a loop.
+    std::vector<QImage> frames_;
+    std::vector<QRegion> changes_;
+    std::vector<int> ends_;
+    int shown_ = 0;
+    bool playing_ = false;
+    std::chrono::steady_clock::time_point origin_;
+    QTimer frameTimer_;
+    QWindow* watchedWindow_ = nullptr;
+    mutable QMovie* movie_ = nullptr;
 };
 
-// A timer that runs OnTimer at its interval from creation on.
-class TTimer : public QTimer {
+// A polling timer: it runs OnTimer on a grid of its interval from its start
+// on, as a free-running timer would, but only at the grid instants where what
+// OnTimer reads may have changed. OnTimer must read only state that the
+// program's handlers change, and only show it; a tick is due at the first grid
+// instant after each handler has begun and after each has ended, and the loop
+// sleeps otherwise, so the user sees the same states at the same moments.
+class TTimer : public QObject, private THandlerWatcher {
 public:
     TTimer(QObject* owner, int intervalMilliseconds);
 
+    int interval() const { return interval_; }
+    // Whether the timer runs; it does from creation on until stopped.
+    bool isActive() const { return active_; }
+    // Starts a new grid at this moment, with a tick due at its first instant.
+    void start();
+    // Holds every tick until started again.
+    void stop();
+
     TNotifyEvent OnTimer;
+
+private:
+    void HandlerRuns() override;
+    void TickAtNextInstant();
+    void Tick();
+
+    int interval_;
+    bool active_ = false;
+    std::chrono::steady_clock::time_point origin_;
+    QTimer ticker_;
 };
 
 // A command of a menu.

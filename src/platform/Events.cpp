@@ -4,8 +4,31 @@
 #include "runtime/Exceptions.h"
 
 #include <exception>
+#include <vector>
 
-void Invoke(const TNotifyEvent& handler) {
+namespace {
+
+std::vector<THandlerWatcher*>& Watchers() {
+    static std::vector<THandlerWatcher*> watchers;
+    return watchers;
+}
+
+void TellWatchers() {
+    for (THandlerWatcher* watcher : Watchers())
+        watcher->HandlerRuns();
+}
+
+} // namespace
+
+THandlerWatcher::THandlerWatcher() {
+    Watchers().push_back(this);
+}
+
+THandlerWatcher::~THandlerWatcher() {
+    std::erase(Watchers(), this);
+}
+
+void InvokePoll(const TNotifyEvent& handler) {
     if (!handler)
         return;
     try {
@@ -15,4 +38,12 @@ void Invoke(const TNotifyEvent& handler) {
     } catch (const std::exception& failure) {
         Application().ShowException(failure.what());
     }
+}
+
+void Invoke(const TNotifyEvent& handler) {
+    if (!handler)
+        return;
+    TellWatchers();
+    InvokePoll(handler);
+    TellWatchers();
 }

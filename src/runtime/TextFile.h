@@ -1,7 +1,8 @@
 #pragma once
 
+#include "SystemFile.h"
+
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,7 +34,13 @@ public:
     // text has no name at all until then, so not even a program killed in the
     // middle of writing leaves a partial file behind; elsewhere, and on file
     // systems without unnamed files, it is written under a hidden temporary
-    // name. Raises at once when the name cannot be created.
+    // name, which the next write of that name takes over if it was left.
+    // A symbolic link is followed: the file it leads to is replaced and the
+    // link stays. The replacing file keeps the permissions, and where allowed
+    // the owner and group, of the file it replaces. A file that may be written
+    // but not replaced (its folder may not be written) is written in place, so
+    // a failure then leaves it holding part of the new text. Raises at once,
+    // before anything changes, when the name cannot be written.
     static TextFile CreateReplacing(const std::filesystem::path& name);
 
     // Reads one line: LF ends it, CR is dropped wherever it stands, at most
@@ -49,41 +56,27 @@ public:
     // written, gives it its name.
     void Close();
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_.File != SystemFile::NoHandle; }
 
 private:
     // Reads the next part of a file being read; false at the end of the file.
     bool FillBuffer();
+    // Hands the buffered output to the system.
+    void WriteBuffer();
     // Closes the file and raises EInOutError with `errorCode`.
     [[noreturn]] void Fail(int errorCode);
     // Closes the file and removes an unfinished write.
     void Discard() noexcept;
 
-    std::FILE* file_ = nullptr;
-    std::filesystem::path name_;
-    std::filesystem::path temporaryName_;
+    // A file being read uses its File only.
+    SystemFile::NewFile file_;
     bool writing_ = false;
     bool atEnd_ = false;
     // A file being read passes through this buffer only, so a long line never
-    // has more than these few kilobytes of it in memory.
+    // has more than these few kilobytes of it in memory; a file being written
+    // collects its output here.
     std::array<char, 4096> buffer_{};
     std::array<char, MaxLineLength> line_;
     std::size_t bufferStart_ = 0;
     std::size_t bufferEnd_ = 0;
 };
-
-// The input/output error code for an operating-system error number met while
-// opening, reading or writing `name`:
-//   ENOENT                   2 (file not found), or 3 when the folder of `name`
-//                            does not exist
-//   ENOTDIR, ENAMETOOLONG    3 (invalid filename)
-//   EMFILE, ENFILE           4 (too many open files)
-//   EACCES, EPERM, EISDIR,   5 (file access denied)
-//   EROFS
-//   ENOSPC, EDQUOT, EFBIG    101 (disk full)
-//   EBUSY, ETXTBSY           32 (file in use)
-//   EIO                      30 when reading, 29 when writing
-//   anything else            31
-// An error number is never passed on as a code: errno 5 is EIO, not a denied
-// access.
-int InOutErrorCode(int errorNumber, const std::filesystem::path& name, bool writing);

@@ -84,8 +84,9 @@ TEST_F(RunnerTest, TickEnablesTheNextButtonAtThePoll) {
     Form3->Timer1->start();
     EXPECT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
 
-    // Clicking the ticked button again changes nothing.
-    Form3->ChosenAnswer = 0;
+    // Clicking the ticked button again changes nothing. The answer is cleared
+    // the way a handler clears it, so that the poll looks again.
+    Invoke([] { Form3->ChosenAnswer = 0; });
     Tick(Form3->RadioButton2);
     EXPECT_EQ(Form3->ChosenAnswer, 0);
 }

@@ -96,6 +96,7 @@ TEST_F(ReadLine, LineOfTenMegabytesIsSkippedToItsEnd) {
               (Lines{std::string(255, 'x'), "next"}));
 }
 
+#ifdef __linux__
 TEST_F(ReadLine, FailedReadRaisesInputOutputError) {
     // Reading a process's own memory from address 0 always fails with EIO.
     if (!std::filesystem::exists("/proc/self/mem")) {
@@ -111,6 +112,7 @@ TEST_F(ReadLine, FailedReadRaisesInputOutputError) {
     }
     EXPECT_FALSE(file.IsOpen());
 }
+#endif
 
 TEST_F(ReadLine, OnlyAFileOpenForReading) {
     TextFile closed;

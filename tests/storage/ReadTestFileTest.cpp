@@ -170,6 +170,9 @@ TEST_F(ReadTest, FailedOpenChangesNothing) {
     ExpectBankUntouched();
 }
 
+// Linux's /proc gives a read that fails and the list of open files; a Windows
+// program under wine would see the files of wine's own processes there.
+#ifdef __linux__
 TEST_F(ReadTest, FailedFirstReadChangesNothing) {
     // Reading a process's own memory from address 0 always fails with EIO.
     if (!std::filesystem::exists("/proc/self/mem")) {
@@ -179,6 +182,7 @@ TEST_F(ReadTest, FailedFirstReadChangesNothing) {
     ExpectHeader("old count", "old variants", 77, 88);
     ExpectBankUntouched();
 }
+#endif
 
 TEST_F(ReadTest, CountLineNotAnIntegerLeavesBothLinesNew) {
     EXPECT_EQ(FailureOf<EConvertError>("3 \r\n2\r\nQ\r\n"), "'3 ' is not a valid integer value");
@@ -229,6 +233,7 @@ TEST_F(ReadTest, EarlierTestShowsThroughUnusedColumnsAndSlots) {
     EXPECT_EQ(Field(Column::Question, 11), "old");
 }
 
+#ifdef __linux__
 TEST_F(ReadTest, FileIsClosedOnEveryPath) {
     const std::filesystem::path descriptors = "/proc/self/fd";
     if (!std::filesystem::is_directory(descriptors)) {
@@ -246,5 +251,6 @@ TEST_F(ReadTest, FileIsClosedOnEveryPath) {
     Read("9\r\n4\r\n");
     EXPECT_EQ(openFiles(), before);
 }
+#endif
 
 } // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+// What the text files need of the operating system, implemented once for each
+// system (SystemFilePosix.cpp, SystemFileWindows.cpp) so that TextFile itself
+// is the same everywhere. No call raises. Each call that can fail returns 0 on
+// success or the input/output error code of the failure, the code by which
+// EInOutError chooses its message: 2 file not found, 3 invalid filename (a
+// folder of the name missing, a name too long), 4 too many open files, 5 file
+// access denied, 32 the file in use by another program, 101 disk full, and
+// other codes for other failures.
+namespace SystemFile {
+
+// A file open in the system: a descriptor or a handle.
+using Handle = std::intptr_t;
+inline constexpr Handle NoHandle = -1;
+
+// Opens an existing file for reading; other programs may read it at the same
+// time. A folder is refused with 5.
+int OpenForReading(const std::filesystem::path& name, Handle& file);
+
+// Reads at most `size` bytes into `data`; `count` tells how many were read and
+// is 0 only at the end of the file.
+int Read(Handle file, char* data, std::size_t size, std::size_t& count);
+
+// Closes a file open for reading.
+void Close(Handle file) noexcept;
+
+// The file that is written to take the place of a named file, from its
+// creation until it has taken that name or has been discarded.
+struct NewFile {
+    Handle File = NoHandle;
+    // The folder it is written in, for systems that work through one; NoHandle
+    // where none is needed.
+    Handle Folder = NoHandle;
+    // The file whose place it takes: the name asked for, or, when that is a
+    // symbolic link, the file the link leads to.
+    std::filesystem::path Target;
+    // The hidden name it is written under until then; empty while it has no
+    // name at all, and when it is written in place.
+    std::filesystem::path Temporary;
+    // The earlier file of the target's name, held open while the new one is
+    // written on systems where that keeps other writers out; NoHandle where
+    // none is held.
+    Handle Earlier = NoHandle;
+    // Whether it is written straight into Target, because Target may be
+    // written but cannot be replaced (a folder that may not be written, a
+    // file of another user in a sticky folder, a file mounted over its name).
+    // PutInPlace then cuts off what is left of a longer earlier text.
+    bool InPlace = false;
+};
+
+// Creates the file that is to take the place of `name`, open for writing while
+// other programs may only read it, with the permissions it is to have: those
+// of the file it replaces, or those a new file gets. Every refusal that `name`
+// itself would meet comes here, before anything has changed: a folder missing
+// or not writable, a name too long, a file that may not be written or
+// replaced, a folder of that name. Nothing is left behind on a failure.
+int Create(const std::filesystem::path& name, NewFile& file);
+
+// Writes all `size` bytes of `data`.
+int Write(Handle file, const char* data, std::size_t size);
+
+// Makes what was written durable: it is on the disk when this returns.
+int FlushToDisk(Handle file);
+
+// Closes the flushed file and gives it its final name, replacing the earlier
+// file of that name in one step, and makes the new name durable too. On a
+// failure the earlier file is as it was; Discard then removes what is left.
+int PutInPlace(NewFile& file);
+
+// Closes what is still open of `file` and removes its temporary name, so that
+// nothing of an unfinished write is left; an earlier file of the target's name
+// stays as it was (unless the write went in place).
+void Discard(NewFile& file) noexcept;
+
+} // namespace SystemFile
