@@ -4,6 +4,7 @@
 // written of it.
 
 #include "runtime/Exceptions.h"
+#include "runtime/OddFiles.h"
 #include "runtime/TemporaryFolder.h"
 #include "runtime/TextFile.h"
 
@@ -14,12 +15,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -46,35 +41,17 @@ void PrintTo(const OddFile& odd, std::ostream* out) {
     *out << odd.Name;
 }
 
-// A socket bound to a name in the folder, listening.
-std::filesystem::path BoundSocket(const TemporaryFolder& folder) {
-    const std::filesystem::path name = folder / "socket.zet";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.native().size() >= sizeof address.sun_path) {
-        return {};
-    }
-    name.native().copy(address.sun_path, sizeof address.sun_path - 1);
-    const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (descriptor < 0) {
-        return {};
-    }
-    const bool bound =
-        bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        listen(descriptor, 1) == 0;
-    close(descriptor);
-    return bound ? name : std::filesystem::path();
-}
-
 const OddFile OddFiles[] = {
     {"NamedPipeWithoutWriter",
      [](const TemporaryFolder& folder) {
-         const std::filesystem::path name = folder / "pipe.zet";
-         return mkfifo(name.c_str(), 0600) == 0 ? name : std::filesystem::path();
+         return MakeNamedPipe(folder / "pipe.zet") ? folder / "pipe.zet" : std::filesystem::path();
      }},
     {"EndlessZeros", [](const TemporaryFolder&) { return std::filesystem::path("/dev/zero"); }},
     {"Terminal", [](const TemporaryFolder&) { return std::filesystem::path("/dev/tty"); }},
-    {"Socket", BoundSocket},
+    {"Socket",
+     [](const TemporaryFolder& folder) {
+         return MakeSocket(folder / "socket.zet") ? folder / "socket.zet" : std::filesystem::path();
+     }},
     {"Folder",
      [](const TemporaryFolder& folder) {
          std::filesystem::create_directory(folder / "folder.zet");
@@ -124,30 +101,12 @@ TEST(OpeningForReading, ReadsNoMoreThanTheFileHeldWhenItWasOpened) {
     EXPECT_EQ(FirstLines(file, 5), (Lines{"1", "2", "Q", "", ""}));
 }
 
-constexpr std::uint64_t SixtyFourGigabytes = std::uint64_t(64) << 30;
-
-// A file of `size` bytes that holds `head` at its start and `tail` at its end
-// and nothing but a hole between them; false where the file system refuses.
-bool WriteSparse(const std::filesystem::path& name, std::uint64_t size, const std::string& head,
-                 const std::string& tail) {
-    const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        return false;
-    }
-    const bool written =
-        ftruncate(descriptor, static_cast<off_t>(size)) == 0 &&
-        pwrite(descriptor, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
-        pwrite(descriptor, tail.data(), tail.size(), static_cast<off_t>(size - tail.size())) ==
-            static_cast<ssize_t>(tail.size());
-    return close(descriptor) == 0 && written;
-}
-
 // The holes of a long line are passed over, not read: 64 GB of them would
 // take the better part of a minute to read.
 TEST(OpeningForReading, HolesOfAHugeSparseFileAreSkippedWithTheRestOfTheirLine) {
     TemporaryFolder folder;
     const std::filesystem::path name = folder / "sparse.zet";
-    if (!WriteSparse(name, SixtyFourGigabytes, "1\r\n2\r\nQ", "x\r\nA\r\nB\r\n1\r\n")) {
+    if (!MakeSparseFile(name, SixtyFourGigabytes, "1\r\n2\r\nQ", "x\r\nA\r\nB\r\n1\r\n")) {
         GTEST_SKIP() << "the file system refuses a sparse file of 64 GB";
     }
     TextFile file = TextFile::OpenForReading(name);
@@ -158,7 +117,7 @@ TEST(OpeningForReading, HolesOfAHugeSparseFileAreSkippedWithTheRestOfTheirLine) 
 TEST(OpeningForReading, AHugeFileOfNothingButAHoleIsOneLineOfZeros) {
     TemporaryFolder folder;
     const std::filesystem::path name = folder / "hole.zet";
-    if (!WriteSparse(name, SixtyFourGigabytes, "", "")) {
+    if (!MakeSparseFile(name, SixtyFourGigabytes, "", "")) {
         GTEST_SKIP() << "the file system refuses a sparse file of 64 GB";
     }
     TextFile file = TextFile::OpenForReading(name);
