@@ -101,27 +101,41 @@ TEST(OpeningForReading, ReadsNoMoreThanTheFileHeldWhenItWasOpened) {
     EXPECT_EQ(FirstLines(file, 5), (Lines{"1", "2", "Q", "", ""}));
 }
 
-// The holes of a long line are passed over, not read: 64 GB of them would
-// take the better part of a minute to read.
-TEST(OpeningForReading, HolesOfAHugeSparseFileAreSkippedWithTheRestOfTheirLine) {
-    TemporaryFolder folder;
-    const std::filesystem::path name = folder / "sparse.zet";
-    if (!MakeSparseFile(name, SixtyFourGigabytes, "1\r\n2\r\nQ", "x\r\nA\r\nB\r\n1\r\n")) {
-        GTEST_SKIP() << "the file system refuses a sparse file of 64 GB";
-    }
-    TextFile file = TextFile::OpenForReading(name);
-    EXPECT_EQ(FirstLines(file, 7),
-              (Lines{"1", "2", "Q" + std::string(254, '\0'), "A", "B", "1", ""}));
+struct SparseFile {
+    const char* Name;
+    // What was written at the start and at the end of 64 GB.
+    std::string Head;
+    std::string Tail;
+    Lines Expected;
+};
+
+void PrintTo(const SparseFile& sparse, std::ostream* out) {
+    *out << sparse.Name;
 }
 
-TEST(OpeningForReading, AHugeFileOfNothingButAHoleIsOneLineOfZeros) {
+const SparseFile SparseFiles[] = {
+    {"TestWithAQuestionOfZeros", "1\r\n2\r\nQ", "x\r\nA\r\nB\r\n1\r\n",
+     Lines{"1", "2", "Q" + std::string(254, '\0'), "A", "B", "1", ""}},
+    {"NothingButAHole", "", "", Lines{std::string(255, '\0'), "", ""}},
+};
+
+class ReadingHugeSparseFile : public testing::TestWithParam<SparseFile> {};
+
+// The holes of a long line are passed over, not read: 64 GB of them would
+// take the better part of a minute to read.
+TEST_P(ReadingHugeSparseFile, SkipsItsHolesWithTheRestOfTheirLine) {
+    const SparseFile& sparse = GetParam();
     TemporaryFolder folder;
-    const std::filesystem::path name = folder / "hole.zet";
-    if (!MakeSparseFile(name, SixtyFourGigabytes, "", "")) {
+    if (!MakeSparseFile(folder / "sparse.zet", SixtyFourGigabytes, sparse.Head, sparse.Tail)) {
         GTEST_SKIP() << "the file system refuses a sparse file of 64 GB";
     }
-    TextFile file = TextFile::OpenForReading(name);
-    EXPECT_EQ(FirstLines(file, 3), (Lines{std::string(255, '\0'), "", ""}));
+    TextFile file = TextFile::OpenForReading(folder / "sparse.zet");
+    EXPECT_EQ(FirstLines(file, static_cast<int>(sparse.Expected.size())), sparse.Expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadingHugeSparseFile, testing::ValuesIn(SparseFiles),
+                         [](const testing::TestParamInfo<SparseFile>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 } // namespace
