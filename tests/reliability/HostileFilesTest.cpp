@@ -136,9 +136,7 @@ const Row Rows[] = {
      {},
      AccessDenied,
      StartScreen,
-     [](const std::filesystem::path& folder) {
-         return MakeNamedPipe(folder / "pipe.zet") ? folder / "pipe.zet" : std::filesystem::path();
-     }},
+     [](const std::filesystem::path& folder) { return MakeNamedPipe(folder / "pipe.zet"); }},
     {"EndlessZeros",
      Way::MadeAndTyped,
      {},
@@ -150,18 +148,14 @@ const Row Rows[] = {
      {},
      AccessDenied,
      StartScreen,
-     [](const std::filesystem::path& folder) {
-         return MakeSocket(folder / "socket.zet") ? folder / "socket.zet" : std::filesystem::path();
-     }},
+     [](const std::filesystem::path& folder) { return MakeSocket(folder / "socket.zet"); }},
     {"SixtyFourGigabyteHole",
      Way::MadeAndTyped,
      {},
      NotAnInteger(QString(255, QChar(0))),
      StartScreen,
      [](const std::filesystem::path& folder) {
-         return MakeSparseFile(folder / "hole.zet", SixtyFourGigabytes, "", "")
-                    ? folder / "hole.zet"
-                    : std::filesystem::path();
+         return MakeSparseFile(folder / "hole.zet", SixtyFourGigabytes, "", "");
      }},
     {"SixtyFourGigabyteQuestionMostlyHole",
      Way::MadeAndTyped,
@@ -170,9 +164,7 @@ const Row Rows[] = {
      QuestionScreen,
      [](const std::filesystem::path& folder) {
          return MakeSparseFile(folder / "sparse.zet", SixtyFourGigabytes, "1\r\n2\r\nQ",
-                               "x\r\nA\r\nB\r\n1\r\n")
-                    ? folder / "sparse.zet"
-                    : std::filesystem::path();
+                               "x\r\nA\r\nB\r\n1\r\n");
      }},
 };
 

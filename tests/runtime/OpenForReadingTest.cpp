@@ -43,15 +43,10 @@ void PrintTo(const OddFile& odd, std::ostream* out) {
 
 const OddFile OddFiles[] = {
     {"NamedPipeWithoutWriter",
-     [](const TemporaryFolder& folder) {
-         return MakeNamedPipe(folder / "pipe.zet") ? folder / "pipe.zet" : std::filesystem::path();
-     }},
+     [](const TemporaryFolder& folder) { return MakeNamedPipe(folder / "pipe.zet"); }},
     {"EndlessZeros", [](const TemporaryFolder&) { return std::filesystem::path("/dev/zero"); }},
     {"Terminal", [](const TemporaryFolder&) { return std::filesystem::path("/dev/tty"); }},
-    {"Socket",
-     [](const TemporaryFolder& folder) {
-         return MakeSocket(folder / "socket.zet") ? folder / "socket.zet" : std::filesystem::path();
-     }},
+    {"Socket", [](const TemporaryFolder& folder) { return MakeSocket(folder / "socket.zet"); }},
     {"Folder",
      [](const TemporaryFolder& folder) {
          std::filesystem::create_directory(folder / "folder.zet");
@@ -126,10 +121,12 @@ class ReadingHugeSparseFile : public testing::TestWithParam<SparseFile> {};
 TEST_P(ReadingHugeSparseFile, SkipsItsHolesWithTheRestOfTheirLine) {
     const SparseFile& sparse = GetParam();
     TemporaryFolder folder;
-    if (!MakeSparseFile(folder / "sparse.zet", SixtyFourGigabytes, sparse.Head, sparse.Tail)) {
+    const std::filesystem::path name =
+        MakeSparseFile(folder / "sparse.zet", SixtyFourGigabytes, sparse.Head, sparse.Tail);
+    if (name.empty()) {
         GTEST_SKIP() << "the file system refuses a sparse file of 64 GB";
     }
-    TextFile file = TextFile::OpenForReading(folder / "sparse.zet");
+    TextFile file = TextFile::OpenForReading(name);
     EXPECT_EQ(FirstLines(file, static_cast<int>(sparse.Expected.size())), sparse.Expected);
 }
 
