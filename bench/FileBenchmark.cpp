@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -146,7 +147,7 @@ void PlainRead(benchmark::State& state, const std::filesystem::path& name) {
 void WriteTest(benchmark::State& state, const std::filesystem::path& name) {
     for (auto _ : state) {
         TextFile file = CreateTestFile(name);
-        WriteTestFile(file, QuestionCount, VariantCount, Largest().Bank);
+        WriteTestFile(std::move(file), QuestionCount, VariantCount, Largest().Bank);
     }
     if (ReadAll(name) != Largest().Bytes) {
         state.SkipWithError("the test written differs from the expected bytes");

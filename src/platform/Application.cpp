@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <csignal>
 
 namespace {
 
@@ -39,6 +40,11 @@ TApplication::TApplication(const QString& programPath)
     // Hiding the last visible window, as switching between the runner and the
     // editor does, must not end the program: only Terminate does.
     QApplication::setQuitOnLastWindowClosed(false);
+#ifdef SIGXFSZ
+    // A file that outgrows the size limit fails its write, which a save
+    // reports as a full disk, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 TApplication::~TApplication() {

@@ -51,10 +51,12 @@ struct NewFile {
     // symbolic link, the file the link leads to.
     std::filesystem::path Target;
     // The hidden name it is written under until then; empty while it has no
-    // name at all.
+    // name at all, and when it is written in place.
     std::filesystem::path Temporary;
     // Whether it is written straight into Target, because Target may be
-    // written but cannot be replaced (a folder that may not be written).
+    // written but cannot be replaced (a folder that may not be written, a
+    // file of another user in a sticky folder, a file mounted over its name).
+    // PutInPlace then cuts off what is left of a longer earlier text.
     bool InPlace = false;
 };
 

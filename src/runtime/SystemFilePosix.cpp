@@ -2,20 +2,32 @@
 #include "SystemFile.h"
 
 #include <cerrno>
-#include <charconv>
-#include <cstdio>
-#include <random>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/fsuid.h>
+#endif
 
 namespace {
 
 constexpr int AccessDeniedCode = 5;
 constexpr int FileInUseCode = 32;
+
+// How many symbolic links a name may lead through, as the system allows.
+constexpr int LinkHops = 40;
+// How many hidden names one target has for the writes that replace it.
+constexpr int TemporaryNames = 16;
+// How often one name is tried again when other writes keep changing it.
+constexpr int NameAttempts = 8;
+
+bool UnnamedFilesUsed = true;
 
 bool FolderOfNameExists(const std::filesystem::path& name) {
     const std::filesystem::path folder = name.parent_path();
@@ -27,105 +39,347 @@ int WritingCode(int errorNumber, const std::filesystem::path& name) {
     return InOutErrorCode(errorNumber, name, true);
 }
 
-// A hidden name in the folder of `name` that no other write is likely to use.
-std::filesystem::path TemporaryNameBeside(const std::filesystem::path& name) {
-    static std::random_device source;
-    char suffix[16];
-    const auto end = std::to_chars(suffix, suffix + sizeof suffix, source(), 16).ptr;
-    std::filesystem::path temporary = ".";
-    temporary += name.filename();
-    temporary += "." + std::string(suffix, end) + ".tmp";
-    return name.parent_path() / temporary;
+int Descriptor(SystemFile::Handle handle) {
+    return static_cast<int>(handle);
 }
 
-// How many names a temporary file tries before it gives up.
-constexpr int TemporaryNameAttempts = 16;
+// Closes a descriptor once, whatever a signal does to the call: on Linux the
+// descriptor is gone even when close reports EINTR.
+int CloseDescriptor(SystemFile::Handle& handle) {
+    const int descriptor = Descriptor(handle);
+    handle = SystemFile::NoHandle;
+    return close(descriptor) == 0 || errno == EINTR ? 0 : errno;
+}
 
-// Creates a new temporary file beside `name`, never opening an existing one.
-int CreateTemporaryBeside(SystemFile::NewFile& file) {
-    for (int attempt = 1;; ++attempt) {
-        const std::filesystem::path temporary = TemporaryNameBeside(file.Target);
-        const int descriptor =
-            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            file.File = descriptor;
-            file.Temporary = temporary;
+// The user whose rights the files opened by this thread are checked against.
+uid_t FileSystemUser() {
+#ifdef __linux__
+    // An invalid identity changes nothing and returns the current one.
+    return static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1)));
+#else
+    return geteuid();
+#endif
+}
+
+bool SameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The file `name` stands for: a symbolic link is followed to what it leads
+// to, whether that exists or not, so that a save replaces the file and keeps
+// the link. 0 or the error number.
+int FollowLinks(std::filesystem::path& name) {
+    for (int hop = 0; hop < LinkHops; ++hop) {
+        struct stat status {};
+        if (lstat(name.c_str(), &status) != 0) {
+            return errno == ENOENT ? 0 : errno;
+        }
+        if (!S_ISLNK(status.st_mode)) {
             return 0;
         }
-        if (errno != EEXIST || attempt == TemporaryNameAttempts) {
-            return WritingCode(errno, file.Target);
+        char content[PATH_MAX];
+        const ssize_t length = readlink(name.c_str(), content, sizeof content);
+        if (length < 0) {
+            return errno;
+        }
+        if (static_cast<std::size_t>(length) == sizeof content) {
+            return ENAMETOOLONG;
+        }
+        const std::filesystem::path leadsTo(std::string(content, static_cast<std::size_t>(length)));
+        name = leadsTo.is_absolute() ? leadsTo : name.parent_path() / leadsTo;
+    }
+    return ELOOP;
+}
+
+// Opens the folder of `name` for the calls made inside it. A folder that may
+// be searched but not read is still opened for those calls, though it cannot
+// be flushed then.
+int OpenFolderOf(const std::filesystem::path& name, int& folder) {
+    const std::filesystem::path path =
+        name.parent_path().empty() ? std::filesystem::path(".") : name.parent_path();
+    folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#ifdef O_PATH
+    if (folder < 0 && errno == EACCES) {
+        folder = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+#endif
+    return folder < 0 ? errno : 0;
+}
+
+// Takes the lock by which a write marks its file as its own; a file nobody
+// holds is the leftover of a write that ended without cleaning up. Where the
+// file system keeps no locks every file counts as a leftover.
+bool LockForThisWrite(int descriptor) {
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+        return true;
+    }
+    return errno != EWOULDBLOCK && errno != EINTR;
+}
+
+// Whether `name` in `folder` still is the file open as `descriptor`.
+bool StillNamed(int folder, const std::string& name, int descriptor) {
+    struct stat named {};
+    struct stat opened {};
+    return fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           fstat(descriptor, &opened) == 0 && SameFile(named, opened);
+}
+
+// The hidden name number `index` for writes that replace `target`. It has the
+// same short length for every target, so it fits wherever the target's name
+// does, and the same target always gets the same names, so that the next
+// write finds what a killed one left.
+std::string TemporaryName(const std::string& target, int index) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const unsigned char byte : target) {
+        hash = (hash ^ byte) * 1099511628211u;
+    }
+    hash = (hash ^ static_cast<unsigned>(index)) * 1099511628211u;
+    constexpr char digits[] = "0123456789abcdef";
+    std::string name = ".~";
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        name += digits[(hash >> shift) & 0xF];
+    }
+    return name + ".tmp";
+}
+
+enum class Leftover { Removed, Gone, InUse };
+
+// Removes the file `name` in `folder` if it is a leftover: a file of ours
+// that no write holds.
+Leftover RemoveLeftover(int folder, const std::string& name) {
+    const int descriptor =
+        openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno == ENOENT ? Leftover::Gone : Leftover::InUse;
+    }
+    struct stat status {};
+    Leftover result = Leftover::InUse;
+    if (LockForThisWrite(descriptor) && StillNamed(folder, name, descriptor) &&
+        fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == FileSystemUser() && unlinkat(folder, name.c_str(), 0) == 0) {
+        result = Leftover::Removed;
+    }
+    close(descriptor);
+    return result;
+}
+
+// Creates the hidden file that a write fills before it takes the target's
+// name, taking the place of a leftover of that name. The new file is locked
+// for this write. 0 or the error number; EEXIST when every name is in use.
+int CreateTemporary(SystemFile::NewFile& file, int folder, mode_t mode) {
+    const std::string target = file.Target.filename().string();
+    for (int index = 0; index < TemporaryNames; ++index) {
+        const std::string name = TemporaryName(target, index);
+        for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+            const int descriptor = openat(
+                folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (descriptor >= 0) {
+                if (LockForThisWrite(descriptor) && StillNamed(folder, name, descriptor)) {
+                    file.File = descriptor;
+                    file.Temporary = file.Target.parent_path() / name;
+                    return 0;
+                }
+                close(descriptor);
+                continue;
+            }
+            if (errno != EEXIST) {
+                return errno;
+            }
+            if (RemoveLeftover(folder, name) == Leftover::InUse) {
+                break;
+            }
         }
     }
+    return EEXIST;
 }
 
 #ifdef O_TMPFILE
-// Creates a file without a name in the folder of the target; it vanishes with
-// its last descriptor unless PutInPlace links it into place, so a write that
-// never finishes leaves nothing behind, even when the program is killed.
-// Leaves the file closed, with 0, where the file system makes no such files.
-int CreateUnnamedBeside(SystemFile::NewFile& file) {
-    const std::filesystem::path folder =
-        file.Target.parent_path().empty() ? std::filesystem::path(".") : file.Target.parent_path();
-    const int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (descriptor >= 0) {
-        file.File = descriptor;
-        return 0;
-    }
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-        return 0;
-    }
-    return WritingCode(errno, file.Target);
+// Creates a file without a name in the folder; it vanishes with its last
+// descriptor unless PutInPlace links it into place, so a write that never
+// finishes leaves nothing behind, even when the program is killed. Leaves the
+// file closed, with 0, where the file system makes no such files or /proc is
+// missing.
+// The name under which the system shows the file open as `descriptor`, the
+// only name by which an unnamed file can be linked without privileges.
+std::string NameOfDescriptor(int descriptor) {
+    return "/proc/self/fd/" + std::to_string(descriptor);
 }
 
-// Gives the unnamed file open as `descriptor` the name `name`, replacing an
-// earlier file of that name in one step. The result is 0 or the error number.
-int LinkIntoPlace(int descriptor, const std::filesystem::path& name) {
-    const std::string source = "/proc/self/fd/" + std::to_string(descriptor);
-    if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+int CreateUnnamed(SystemFile::NewFile& file, int folder, mode_t mode) {
+    const int descriptor = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (descriptor < 0) {
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? 0 : errno;
+    }
+    // Without /proc the file could never be given its name.
+    struct stat shown {};
+    if (lstat(NameOfDescriptor(descriptor).c_str(), &shown) != 0) {
+        close(descriptor);
+        return 0;
+    }
+    flock(descriptor, LOCK_EX | LOCK_NB);
+    file.File = descriptor;
+    return 0;
+}
+
+// Gives the unnamed file open as `descriptor` the name `target` in `folder`,
+// replacing an earlier file of that name in one step. 0 or the error number.
+int LinkIntoPlace(int descriptor, int folder, const std::string& target) {
+    const std::string source = NameOfDescriptor(descriptor);
+    if (linkat(AT_FDCWD, source.c_str(), folder, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return 0;
     }
     if (errno != EEXIST) {
         return errno;
     }
-    // A link cannot replace a file: the text takes a temporary name beside
-    // the earlier file for the moment of the rename.
-    for (int attempt = 1;; ++attempt) {
-        const std::filesystem::path temporary = TemporaryNameBeside(name);
-        if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            if (std::rename(temporary.c_str(), name.c_str()) == 0) {
-                return 0;
+    // A link cannot replace a file: the text takes a hidden name beside the
+    // earlier file for the moment of the rename. The file is locked, so no
+    // other write takes it for a leftover.
+    for (int index = 0; index < TemporaryNames; ++index) {
+        const std::string name = TemporaryName(target, index);
+        for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+            if (linkat(AT_FDCWD, source.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                if (renameat(folder, name.c_str(), folder, target.c_str()) == 0) {
+                    return 0;
+                }
+                const int error = errno;
+                unlinkat(folder, name.c_str(), 0);
+                return error;
             }
-            const int error = errno;
-            unlink(temporary.c_str());
-            return error;
-        }
-        if (errno != EEXIST || attempt == TemporaryNameAttempts) {
-            return errno;
+            if (errno != EEXIST) {
+                return errno;
+            }
+            if (RemoveLeftover(folder, name) == Leftover::InUse) {
+                break;
+            }
         }
     }
+    return EEXIST;
 }
 #endif
 
-// The error an existing file gives when opened for writing, changing nothing
-// in it; 0 when it may be written.
-int CheckWritable(const std::filesystem::path& name) {
-    const int probe = open(name.c_str(), O_RDWR | O_CLOEXEC);
-    if (probe < 0) {
-        return WritingCode(errno, name);
+// Whether the file `target` is mounted over its name in the folder (a bind
+// mount), which no rename can replace.
+bool MountedOver(int folder, const std::string& target) {
+#ifdef STATX_MNT_ID
+    struct statx file {};
+    struct statx own {};
+    if (statx(folder, target.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &file) == 0 &&
+        statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &own) == 0 &&
+        (file.stx_mask & own.stx_mask & STATX_MNT_ID) != 0) {
+        return file.stx_mnt_id != own.stx_mnt_id;
     }
-    close(probe);
+#endif
+    return false;
+}
+
+// Why an existing file cannot be replaced by renaming another over it, though
+// it may be written: the folder is sticky and neither the file nor the folder
+// belongs to this user, or the file is mounted over its name.
+bool RenameRefused(int folder, const std::string& target, const struct stat& existing) {
+    const uid_t user = FileSystemUser();
+    struct stat folderStatus {};
+    const bool sticky = fstat(folder, &folderStatus) == 0 &&
+                        (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 &&
+                        existing.st_uid != user && folderStatus.st_uid != user;
+    return sticky || MountedOver(folder, target);
+}
+
+// Gives the new file the owner, group and permissions of the file it
+// replaces, as far as the system lets this user. The owner and group go
+// first, since changing them clears the set-user and set-group bits.
+void TakePermissionsOf(int descriptor, const struct stat& replaced) {
+    struct stat own {};
+    if (fstat(descriptor, &own) == 0 &&
+        (own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid) &&
+        fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0) {
+        [[maybe_unused]] const int groupOnly =
+            fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
+    }
+    [[maybe_unused]] const int mode = fchmod(descriptor, replaced.st_mode & 07777);
+}
+
+// The part of Create after the folder is open; on a failure the caller
+// closes what is open.
+int CreateIn(SystemFile::NewFile& file, int folder) {
+    const std::string target = file.Target.filename().string();
+    if (target.empty() || target == "." || target == "..") {
+        return AccessDeniedCode;
+    }
+    struct stat existing {};
+    bool exists = true;
+    if (fstatat(folder, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            return WritingCode(errno, file.Target);
+        }
+        exists = false;
+    }
+    if (exists && S_ISDIR(existing.st_mode)) {
+        return AccessDeniedCode;
+    }
+    // The earlier file is opened as the save would open it, so every refusal
+    // of the name comes now; this descriptor writes it in place if need be.
+    int inPlace = -1;
+    if (exists && S_ISREG(existing.st_mode)) {
+        inPlace = openat(folder, target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (inPlace < 0) {
+            return WritingCode(errno, file.Target);
+        }
+    } else if (exists && faccessat(folder, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        return WritingCode(errno, file.Target);
+    }
+    const auto writeInPlace = [&] {
+        file.File = inPlace;
+        file.InPlace = true;
+        return 0;
+    };
+    if (exists && RenameRefused(folder, target, existing)) {
+        return inPlace >= 0 ? writeInPlace() : AccessDeniedCode;
+    }
+    // A replacing file starts private and takes the earlier file's
+    // permissions; a new one gets those the umask gives.
+    const mode_t mode = exists ? 0600 : 0666;
+    int error = 0;
+#ifdef O_TMPFILE
+    if (UnnamedFilesUsed) {
+        error = CreateUnnamed(file, folder, mode);
+    }
+#endif
+    if (error == 0 && file.File == SystemFile::NoHandle) {
+        error = CreateTemporary(file, folder, mode);
+    }
+    if ((error == EACCES || error == EPERM) && inPlace >= 0) {
+        return writeInPlace();
+    }
+    if (inPlace >= 0) {
+        close(inPlace);
+    }
+    if (error == EEXIST) {
+        return FileInUseCode;
+    }
+    if (error != 0) {
+        return WritingCode(error, file.Target);
+    }
+    if (exists) {
+        TakePermissionsOf(Descriptor(file.File), existing);
+    }
     return 0;
 }
 
-// Closes a descriptor once, whatever a signal does to the call: on Linux the
-// descriptor is gone even when close reports EINTR.
-int CloseDescriptor(SystemFile::Handle& file) {
-    const int descriptor = static_cast<int>(file);
-    file = SystemFile::NoHandle;
-    return close(descriptor) == 0 || errno == EINTR ? 0 : errno;
+// Flushes the folder, so that a name given in it lasts through a power cut.
+// A folder opened for its calls only, or a file system that flushes no
+// folders, is left as it is.
+int FlushFolder(int folder) {
+    if (fsync(folder) == 0 || errno == EBADF || errno == EINVAL || errno == EROFS) {
+        return 0;
+    }
+    return errno;
 }
 
 } // namespace
+
+void UseUnnamedFiles(bool used) {
+    UnnamedFilesUsed = used;
+}
 
 namespace SystemFile {
 
@@ -159,7 +413,7 @@ int OpenForReading(const std::filesystem::path& name, Handle& file, std::uint64_
 
 int Read(Handle file, char* data, std::size_t size, std::size_t& count) {
     for (;;) {
-        const ssize_t result = read(static_cast<int>(file), data, size);
+        const ssize_t result = read(Descriptor(file), data, size);
         if (result >= 0) {
             count = static_cast<std::size_t>(result);
             return 0;
@@ -196,32 +450,26 @@ void Close(Handle file) noexcept {
 }
 
 int Create(const std::filesystem::path& name, NewFile& file) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(name, error);
-    if (std::filesystem::is_directory(status)) {
-        return AccessDeniedCode;
-    }
-    if (std::filesystem::exists(status)) {
-        if (const int code = CheckWritable(name)) {
-            return code;
-        }
-    }
     file = NewFile{};
     file.Target = name;
-#ifdef O_TMPFILE
-    if (const int code = CreateUnnamedBeside(file)) {
-        return code;
+    if (const int error = FollowLinks(file.Target)) {
+        return WritingCode(error, name);
     }
-#endif
-    if (file.File == NoHandle) {
-        return CreateTemporaryBeside(file);
+    int folder = -1;
+    if (const int error = OpenFolderOf(file.Target, folder)) {
+        return WritingCode(error, file.Target);
+    }
+    file.Folder = folder;
+    if (const int code = CreateIn(file, folder)) {
+        Discard(file);
+        return code;
     }
     return 0;
 }
 
 int Write(Handle file, const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t written = write(static_cast<int>(file), data, size);
+        const ssize_t written = write(Descriptor(file), data, size);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -235,47 +483,73 @@ int Write(Handle file, const char* data, std::size_t size) {
 }
 
 int FlushToDisk(Handle file) {
-    return fsync(static_cast<int>(file)) == 0 ? 0 : InOutErrorCode(errno, {}, true);
+    return fsync(Descriptor(file)) == 0 ? 0 : InOutErrorCode(errno, {}, true);
 }
 
 int PutInPlace(NewFile& file) {
-#ifdef O_TMPFILE
-    if (file.Temporary.empty()) {
-        // The file has no name yet: a second descriptor keeps it while the
-        // first is closed, and names it once the close has succeeded.
-        Handle kept = dup(static_cast<int>(file.File));
-        if (kept < 0) {
+    const int folder = Descriptor(file.Folder);
+    const std::string target = file.Target.filename().string();
+    if (file.InPlace) {
+        // The file was written over from its start: what is left of a
+        // longer earlier text goes.
+        const off_t length = lseek(Descriptor(file.File), 0, SEEK_CUR);
+        if (length < 0 || ftruncate(Descriptor(file.File), length) != 0 ||
+            fsync(Descriptor(file.File)) != 0) {
             return WritingCode(errno, file.Target);
         }
-        if (const int error = CloseDescriptor(file.File)) {
-            CloseDescriptor(kept);
-            return WritingCode(error, file.Target);
-        }
-        const int error = LinkIntoPlace(static_cast<int>(kept), file.Target);
-        CloseDescriptor(kept);
+        const int error = CloseDescriptor(file.File);
+        CloseDescriptor(file.Folder);
         return error == 0 ? 0 : WritingCode(error, file.Target);
     }
-#endif
+    // A second descriptor keeps the file, and the lock that marks it as this
+    // write's, while the first is closed; the close may report a failure of
+    // the write, which must stop the file from taking the name.
+    Handle kept = dup(Descriptor(file.File));
+    if (kept < 0) {
+        return WritingCode(errno, file.Target);
+    }
     if (const int error = CloseDescriptor(file.File)) {
+        CloseDescriptor(kept);
         return WritingCode(error, file.Target);
     }
-    std::error_code error;
-    std::filesystem::rename(file.Temporary, file.Target, error);
-    if (error) {
-        return WritingCode(error.default_error_condition().value(), file.Target);
+    int error = 0;
+#ifdef O_TMPFILE
+    if (file.Temporary.empty()) {
+        error = LinkIntoPlace(Descriptor(kept), folder, target);
+    } else
+#endif
+    {
+        const std::string temporary = file.Temporary.filename().string();
+        if (renameat(folder, temporary.c_str(), folder, target.c_str()) == 0) {
+            file.Temporary.clear();
+        } else {
+            error = errno;
+        }
     }
-    file.Temporary.clear();
+    if (error == 0) {
+        error = FlushFolder(folder);
+    }
+    if (error != 0) {
+        file.File = kept;
+        return WritingCode(error, file.Target);
+    }
+    CloseDescriptor(kept);
+    CloseDescriptor(file.Folder);
     return 0;
 }
 
 void Discard(NewFile& file) noexcept {
+    // The hidden name goes while the file is still held, so that no other
+    // write can have taken it over.
+    if (!file.Temporary.empty() && file.Folder != NoHandle) {
+        unlinkat(Descriptor(file.Folder), file.Temporary.filename().c_str(), 0);
+    }
+    file.Temporary.clear();
     if (file.File != NoHandle) {
         CloseDescriptor(file.File);
     }
-    if (!file.Temporary.empty()) {
-        std::error_code error;
-        std::filesystem::remove(file.Temporary, error);
-        file.Temporary.clear();
+    if (file.Folder != NoHandle) {
+        CloseDescriptor(file.Folder);
     }
 }
 

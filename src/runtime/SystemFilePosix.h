@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-// The part of the POSIX file calls that its tests reach directly.
+// What the POSIX side of the file calls offers its tests beside SystemFile.h.
 
 // The input/output error code for an operating-system error number met while
 // opening, reading or writing `name`:
@@ -19,3 +19,9 @@
 // An error number is never passed on as a code: errno 5 is EIO, not a denied
 // access.
 int InOutErrorCode(int errorNumber, const std::filesystem::path& name, bool writing);
+
+// Whether a file being written is made without a name until it takes its own,
+// where the file system can (on by default). Off, every write goes through a
+// hidden temporary name, as on file systems without unnamed files; tests turn
+// it off to run that path.
+void UseUnnamedFiles(bool used);

@@ -43,7 +43,13 @@ public:
     // text has no name at all until then, so not even a program killed in the
     // middle of writing leaves a partial file behind; elsewhere, and on file
     // systems without unnamed files, it is written under a hidden temporary
-    // name. Raises at once when the name cannot be created.
+    // name, which the next write of that name takes over if it was left.
+    // A symbolic link is followed: the file it leads to is replaced and the
+    // link stays. The replacing file keeps the permissions, and where allowed
+    // the owner and group, of the file it replaces. A file that may be written
+    // but not replaced (its folder may not be written) is written in place, so
+    // a failure then leaves it holding part of the new text. Raises at once,
+    // before anything changes, when the name cannot be written.
     static TextFile CreateReplacing(const std::filesystem::path& name);
 
     // Reads one line: LF ends it, CR is dropped wherever it stands, at most

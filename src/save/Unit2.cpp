@@ -6,6 +6,8 @@
 #include "runner/Unit3.h"
 #include "storage/TestFile.h"
 
+#include <utility>
+
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2()
@@ -31,6 +33,7 @@ void TForm2::Button1Click() {
     Form3->Show();
     // The test takes the old file's name only once it is written in full; a
     // failure here leaves the old file as it was and this window open.
-    WriteTestFile(file, Form1->DraftQuestionCount, Form1->DraftVariantCount, Form1->DraftBank);
+    WriteTestFile(std::move(file), Form1->DraftQuestionCount, Form1->DraftVariantCount,
+                  Form1->DraftBank);
     Close();
 }

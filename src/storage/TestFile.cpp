@@ -3,8 +3,6 @@
 #include "runtime/Conversions.h"
 #include "runtime/Exceptions.h"
 
-#include <utility>
-
 // "Количество вопросов должно быть от 1 до 255" in Windows-1251.
 const char* const QuestionCountRangeMessage =
     "\xCA\xEE\xEB\xE8\xF7\xE5\xF1\xF2\xE2\xEE \xE2\xEE\xEF\xF0\xEE\xF1\xEE\xE2 "
@@ -20,27 +18,25 @@ TextFile CreateTestFile(const std::filesystem::path& name) {
     return TextFile::CreateReplacing(name);
 }
 
-void WriteTestFile(TextFile& file, std::int32_t questionCount, std::int32_t variantCount,
+void WriteTestFile(TextFile file, std::int32_t questionCount, std::int32_t variantCount,
                    const QuestionBank& bank) {
-    // Held here so that a failure on any line discards the unfinished file.
-    TextFile output = std::move(file);
     const std::span<const Column> columns = ColumnsInUse(variantCount);
     const bool writesQuestions = !columns.empty() && questionCount >= 1;
     if (writesQuestions) {
         CheckQuestionCount(questionCount);
     }
-    output.WriteLine(IntToStr(questionCount));
+    file.WriteLine(IntToStr(questionCount));
     if (!columns.empty()) {
-        output.WriteLine(IntToStr(variantCount));
+        file.WriteLine(IntToStr(variantCount));
     }
     if (writesQuestions) {
         for (std::int32_t slot = 1; slot <= questionCount; ++slot) {
             for (const Column column : columns) {
-                output.WriteLine(bank.Read(column, slot).Text());
+                file.WriteLine(bank.Read(column, slot).Text());
             }
         }
     }
-    output.Close();
+    file.Close();
 }
 
 void ReadTestFile(const std::filesystem::path& name, LoadedTest& test, QuestionBank& bank) {

@@ -32,7 +32,7 @@ TextFile CreateTestFile(const std::filesystem::path& name);
 // less writes no question. A question count above 255 with 2, 3 or 4 answers is
 // refused with QuestionCountRangeMessage before anything is written. The file
 // is taken over: it is closed on every path and discarded on a failure.
-void WriteTestFile(TextFile& file, std::int32_t questionCount, std::int32_t variantCount,
+void WriteTestFile(TextFile file, std::int32_t questionCount, std::int32_t variantCount,
                    const QuestionBank& bank);
 
 // Reads a test file into `test` and `bank`, field by field, so that a failure

@@ -11,13 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +51,7 @@ std::unique_ptr<QuestionBank> BigBank() {
 void SaveBigTest(const std::filesystem::path& name) {
     const auto bank = BigBank();
     TextFile file = CreateTestFile(name);
-    WriteTestFile(file, QuestionBank::SlotCount, 4, *bank);
+    WriteTestFile(std::move(file), QuestionBank::SlotCount, 4, *bank);
 }
 
 // The error code of the failure that `save` raises, 0 if none.
@@ -67,32 +74,162 @@ TEST(SaveFailures, FolderThatDoesNotExistIsRefusedAndCreatesNothing) {
     EXPECT_EQ(folder.Read("quiz.zet"), EarlierTest);
 }
 
-TEST(SaveFailures, FolderWithoutWritePermissionKeepsTheEarlierFile) {
-    TemporaryFolder parent;
-    const std::filesystem::path locked = parent / "locked";
-    std::filesystem::create_directory(locked);
-    parent.Write("locked/quiz.zet", EarlierTest);
-    // The file itself may be written; only the folder is closed.
-    std::filesystem::permissions(locked / "quiz.zet", std::filesystem::perms::all);
-    std::filesystem::permissions(
-        locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                    std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-    int code = 0;
-    {
+Names NamesIn(const std::filesystem::path& folder) {
+    Names names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ino_t InodeOf(const std::filesystem::path& name) {
+    struct stat status {};
+    stat(name.c_str(), &status);
+    return status.st_ino;
+}
+
+// A folder "locked" in a new temporary folder that an ordinary user may read
+// but not write, holding the earlier test "quiz.zet" with `fileMode`.
+class LockedFolder : public testing::Test {
+protected:
+    void Lock(std::filesystem::perms fileMode, std::filesystem::perms folderMode) {
+        std::filesystem::create_directory(locked_);
+        parent_.Write("locked/quiz.zet", EarlierTest);
+        std::filesystem::permissions(locked_ / "quiz.zet", fileMode);
+        std::filesystem::permissions(locked_, folderMode);
+    }
+
+    // Saves the big test as locked/quiz.zet as an ordinary user; the code of
+    // the failure, 0 if none, or -1 when the user is not refused to create
+    // files there.
+    int SaveAsOrdinaryUser() {
         OrdinaryUserFileAccess ordinaryUser;
-        if (!CreatingIsRefused(locked)) {
-            GTEST_SKIP() << "the file system lets this user write into a read-only folder";
+        if (!CreatingIsRefused(locked_)) {
+            return -1;
         }
-        code = FailureCode([&] { SaveBigTest(locked / "quiz.zet"); });
+        return FailureCode([&] { SaveBigTest(locked_ / "quiz.zet"); });
+    }
+
+    static constexpr auto ReadOnlyFolder =
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+        std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+
+    TemporaryFolder parent_;
+    std::filesystem::path locked_ = parent_ / "locked";
+};
+
+TEST_F(LockedFolder, FileThatMayNotBeWrittenIsRefusedAndKept) {
+    Lock(std::filesystem::perms::owner_read | std::filesystem::perms::others_read, ReadOnlyFolder);
+    const int code = SaveAsOrdinaryUser();
+    if (code < 0) {
+        GTEST_SKIP() << "the file system lets this user write into a read-only folder";
     }
     EXPECT_EQ(code, 5);
     EXPECT_EQ(InOutErrorMessage(code), "File access denied");
-    EXPECT_EQ(parent.Read("locked/quiz.zet"), EarlierTest);
-    Names names;
-    for (const auto& entry : std::filesystem::directory_iterator(locked)) {
-        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(parent_.Read("locked/quiz.zet"), EarlierTest);
+    EXPECT_EQ(NamesIn(locked_), Names{"quiz.zet"});
+}
+
+// The folder keeps a file from being replaced, but the file itself may be
+// written: it is written in place, as a plain save would.
+TEST_F(LockedFolder, FileThatMayBeWrittenIsWrittenInPlace) {
+    Lock(std::filesystem::perms::all, ReadOnlyFolder);
+    // Longer than the new test, so that what is left of it must go.
+    parent_.Write("locked/quiz.zet", std::string(1000000, 'x'));
+    const ino_t inode = InodeOf(locked_ / "quiz.zet");
+    const int code = SaveAsOrdinaryUser();
+    if (code < 0) {
+        GTEST_SKIP() << "the file system lets this user write into a read-only folder";
     }
-    EXPECT_EQ(names, Names{"quiz.zet"});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(std::filesystem::file_size(locked_ / "quiz.zet"),
+              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(InodeOf(locked_ / "quiz.zet"), inode);
+    EXPECT_EQ(NamesIn(locked_), Names{"quiz.zet"});
+}
+
+// In a folder open to all with the sticky bit, as /tmp is, only the owner of
+// a file may replace it. A file of another user that may be written is
+// written in place; one that may not is refused before anything changes.
+TEST_F(LockedFolder, StickyFolderWritesAnotherUsersFileInPlace) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a file of another user is made by root only";
+    }
+    Lock(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+             std::filesystem::perms::group_read | std::filesystem::perms::group_write |
+             std::filesystem::perms::others_read | std::filesystem::perms::others_write,
+         std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    int code = 0;
+    {
+        OrdinaryUserFileAccess ordinaryUser;
+        code = FailureCode([&] { SaveBigTest(locked_ / "quiz.zet"); });
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(std::filesystem::file_size(locked_ / "quiz.zet"),
+              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(NamesIn(locked_), Names{"quiz.zet"});
+}
+
+TEST_F(LockedFolder, StickyFolderRefusesAnotherUsersReadOnlyFileAtCreation) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a file of another user is made by root only";
+    }
+    Lock(std::filesystem::perms::owner_read | std::filesystem::perms::others_read,
+         std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    int code = 0;
+    {
+        OrdinaryUserFileAccess ordinaryUser;
+        code = FailureCode([&] { TextFile file = CreateTestFile(locked_ / "quiz.zet"); });
+    }
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(parent_.Read("locked/quiz.zet"), EarlierTest);
+    EXPECT_EQ(NamesIn(locked_), Names{"quiz.zet"});
+}
+
+// A file mounted over its name (a bind mount) can be written but no rename
+// replaces it: it is written in place, and no failure comes after creation.
+TEST(SaveFailures, FileMountedOverItsNameIsWrittenInPlace) {
+    TemporaryFolder folder;
+    folder.Write("source.zet", EarlierTest);
+    folder.Write("quiz.zet", "");
+    const std::filesystem::path mounted = folder / "quiz.zet";
+    if (mount((folder / "source.zet").c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+        GTEST_SKIP() << "no bind mount here (" << std::strerror(errno) << "); mounting needs root";
+    }
+    const int code = FailureCode([&] { SaveBigTest(mounted); });
+    umount2(mounted.c_str(), MNT_DETACH);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(std::filesystem::file_size(folder / "source.zet"),
+              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(folder.Names(), (Names{"quiz.zet", "source.zet"}));
+}
+
+// Without /proc an unnamed file could never be linked into place: the save
+// takes the hidden name instead, and succeeds.
+TEST(SaveFailures, SaveWithoutProcSucceeds) {
+    TemporaryFolder folder;
+    folder.Write("quiz.zet", EarlierTest);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            umount2("/proc", MNT_DETACH) != 0) {
+            _exit(2);
+        }
+        _exit(FailureCode([&] { SaveBigTest(folder / "quiz.zet"); }) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "/proc cannot be taken away here; that needs root";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(std::filesystem::file_size(folder / "quiz.zet"),
+              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(folder.Names(), Names{"quiz.zet"});
 }
 
 class SmallDiskTest : public testing::Test {
@@ -133,7 +270,7 @@ TEST_F(SmallDiskTest, DiskThatFillsUpMidWriteKeepsTheEarlierFile) {
     small.Store(Column::Question, 1, "New");
     small.Store(Column::Correct, 1, "1");
     TextFile file = CreateTestFile(folder_ / "disk" / "quiz.zet");
-    WriteTestFile(file, 1, 2, small);
+    WriteTestFile(std::move(file), 1, 2, small);
     EXPECT_EQ(folder_.Read("disk/quiz.zet"), "1\r\n2\r\nNew\r\n\r\n\r\n1\r\n");
     EXPECT_EQ(DiskNames(), Names{"quiz.zet"});
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -107,11 +109,14 @@ TEST_F(SaveWindowFailures, FolderThatDoesNotExistFailsAtOnceAndChangesNothing) {
     EXPECT_EQ(folder_.Read("quiz.zet"), EarlierTest);
 }
 
+// A file that may be written is written in place even here; one that may not
+// is refused.
 TEST_F(SaveWindowFailures, FolderWithoutWritePermissionFailsAtOnceAndKeepsTheEarlierFile) {
     const std::filesystem::path locked = folder_ / "locked";
     std::filesystem::create_directory(locked);
     folder_.Write("locked/quiz.zet", EarlierTest);
-    std::filesystem::permissions(locked / "quiz.zet", std::filesystem::perms::all);
+    std::filesystem::permissions(locked / "quiz.zet", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::others_read);
     std::filesystem::permissions(
         locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
@@ -125,6 +130,34 @@ TEST_F(SaveWindowFailures, FolderWithoutWritePermissionFailsAtOnceAndKeepsTheEar
     EXPECT_EQ(Shown(), (Windows{true, true, false}));
     EXPECT_EQ(folder_.Read("locked/quiz.zet"), EarlierTest);
     EXPECT_EQ(NamesIn(locked), Names{"quiz.zet"});
+}
+
+TEST_F(SaveWindowFailures, NameTooLongFailsAtOnceAndChangesNothing) {
+    folder_.Write("quiz.zet", EarlierTest);
+    OpenSaveWindow(2);
+    // With ".zet" the name is one byte longer than a file system allows.
+    const std::filesystem::path name = folder_ / std::string(252, 'a');
+    ExpectError(Save(name), QStringLiteral("Invalid filename."));
+    EXPECT_EQ(Shown(), (Windows{true, true, false}));
+    EXPECT_EQ(folder_.Names(), Names{"quiz.zet"});
+}
+
+// A limit on the size of files ends a write with "Disk full" instead of
+// ending the program.
+TEST_F(SaveWindowFailures, FileSizeLimitGivesDiskFullAndKeepsTheSaveWindowOpen) {
+    folder_.Write("quiz.zet", EarlierTest);
+    OpenSaveWindow(255);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const rlimit limit{64 * 1024, saved.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    auto errorBox = Save(folder_ / "quiz");
+    ASSERT_TRUE(WaitUntil([errorBox] { return errorBox->Seen; }));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ExpectError(errorBox, QStringLiteral("Disk full."));
+    EXPECT_EQ(Shown(), (Windows{false, true, true}));
+    EXPECT_EQ(folder_.Read("quiz.zet"), EarlierTest);
+    EXPECT_EQ(folder_.Names(), Names{"quiz.zet"});
 }
 
 TEST_F(SaveWindowFailures, DiskThatFillsUpKeepsTheEarlierFileAndTheSaveWindowOpen) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,7 +18,7 @@ protected:
     // The bytes of the file written from the bank with these counts.
     std::string Written(std::int32_t questionCount, std::int32_t variantCount) {
         TextFile file = CreateTestFile(folder_ / "test.zet");
-        WriteTestFile(file, questionCount, variantCount, bank_);
+        WriteTestFile(std::move(file), questionCount, variantCount, bank_);
         EXPECT_FALSE(file.IsOpen());
         EXPECT_EQ(folder_.Names(), (Names{"test.zet"}));
         return folder_.Read("test.zet");
@@ -108,7 +109,7 @@ TEST_F(WriteTest, MoreThan255QuestionsAreRefusedBeforeWriting) {
     folder_.Write("test.zet", "old\r\n");
     TextFile file = CreateTestFile(folder_ / "test.zet");
     try {
-        WriteTestFile(file, 256, 2, bank_);
+        WriteTestFile(std::move(file), 256, 2, bank_);
         FAIL() << "written";
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), QuestionCountRangeMessage);

@@ -1,0 +1,285 @@
+// What a replacing write promises on POSIX systems, proven on both of its
+// paths: the file without a name that Linux makes, and the hidden temporary
+// name used where the file system makes no such files.
+
+#include "runtime/Exceptions.h"
+#include "runtime/SystemFilePosix.h"
+#include "runtime/TemporaryFolder.h"
+#include "runtime/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+const std::string EarlierText = "old\r\n";
+
+// The test runs with the write path of its parameter: true for the file
+// without a name, false for the hidden temporary name.
+class ReplacingWrite : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { UseUnnamedFiles(GetParam()); }
+    void TearDown() override { UseUnnamedFiles(true); }
+
+    std::filesystem::path Target() const { return folder_ / "test.zet"; }
+
+    static void Save(const std::filesystem::path& name, const std::string& line = "new") {
+        TextFile file = TextFile::CreateReplacing(name);
+        file.WriteLine(line);
+        file.Close();
+    }
+
+    static struct stat StatusOf(const std::filesystem::path& name) {
+        struct stat status {};
+        EXPECT_EQ(lstat(name.c_str(), &status), 0) << name;
+        return status;
+    }
+
+    static mode_t ModeOf(const std::filesystem::path& name) {
+        return StatusOf(name).st_mode & 07777;
+    }
+
+    // The error code that `action` raises, 0 if none.
+    template <typename Action> static int FailureCode(const Action& action) {
+        try {
+            action();
+        } catch (const EInOutError& error) {
+            return error.ErrorCode;
+        }
+        return 0;
+    }
+
+    TemporaryFolder folder_;
+};
+
+// Files may grow to `bytes` only while it lives; the signal that would end
+// the process at the limit is ignored, so a write beyond it fails instead.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int) = nullptr;
+};
+
+// The umask while it lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : saved_(umask(mask)) {}
+    ~Umask() { umask(saved_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t saved_;
+};
+
+TEST_P(ReplacingWrite, NewFileHoldsExactlyTheBytesWritten) {
+    TextFile file = TextFile::CreateReplacing(Target());
+    file.WriteLine("a");
+    file.WriteLine("");
+    file.WriteLine(std::string(5000, '\xE9'));
+    file.Close();
+    EXPECT_EQ(folder_.Read("test.zet"), "a\r\n\r\n" + std::string(5000, '\xE9') + "\r\n");
+    EXPECT_EQ(folder_.Names(), (Names{"test.zet"}));
+}
+
+TEST_P(ReplacingWrite, ReplacedFileHoldsExactlyTheBytesWritten) {
+    folder_.Write("test.zet", std::string(10000, 'x'));
+    Save(Target());
+    EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
+    EXPECT_EQ(folder_.Names(), (Names{"test.zet"}));
+}
+
+TEST_P(ReplacingWrite, FailedWriteKeepsTheEarlierFileAndLeavesNothing) {
+    folder_.Write("test.zet", EarlierText);
+    const int code = FailureCode([&] {
+        FileSizeLimit limit(4096);
+        Save(Target(), std::string(10000, 'x'));
+    });
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(folder_.Read("test.zet"), EarlierText);
+    EXPECT_EQ(folder_.Names(), (Names{"test.zet"}));
+}
+
+TEST_P(ReplacingWrite, FailedWriteOfANewNameLeavesNothing) {
+    const int code = FailureCode([&] {
+        FileSizeLimit limit(4096);
+        Save(Target(), std::string(10000, 'x'));
+    });
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(folder_.Names(), Names{});
+}
+
+TEST_P(ReplacingWrite, NewFileGetsTheModeTheUmaskGives) {
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{002}}) {
+        const std::filesystem::path name = folder_ / ("new" + std::to_string(mask) + ".zet");
+        {
+            Umask umask(mask);
+            Save(name);
+        }
+        EXPECT_EQ(ModeOf(name), 0666 & ~mask) << std::oct << mask;
+    }
+}
+
+TEST_P(ReplacingWrite, ReplacedFileKeepsItsMode) {
+    Umask umask(022);
+    for (const mode_t mode :
+         {mode_t{0600}, mode_t{0640}, mode_t{0664}, mode_t{0666}, mode_t{0604}, mode_t{0755}}) {
+        folder_.Write("test.zet", EarlierText);
+        ASSERT_EQ(chmod(Target().c_str(), mode), 0);
+        Save(Target());
+        EXPECT_EQ(ModeOf(Target()), mode) << std::oct << mode;
+        EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
+    }
+}
+
+TEST_P(ReplacingWrite, ReplacedFileKeepsItsOwnerAndGroup) {
+    folder_.Write("test.zet", EarlierText);
+    uid_t owner = getuid();
+    gid_t group = getgid();
+    if (geteuid() == 0) {
+        owner = 65534;
+        group = 65534;
+    } else {
+        std::vector<gid_t> groups(64);
+        const int count = getgroups(static_cast<int>(groups.size()), groups.data());
+        for (int i = 0; i < count; ++i) {
+            if (groups[i] != getegid()) {
+                group = groups[i];
+            }
+        }
+        if (group == getegid()) {
+            GTEST_SKIP() << "this user belongs to one group only";
+        }
+    }
+    ASSERT_EQ(chown(Target().c_str(), owner, group), 0);
+    ASSERT_EQ(chmod(Target().c_str(), 0660), 0);
+    Save(Target());
+    const struct stat status = StatusOf(Target());
+    EXPECT_EQ(status.st_uid, owner);
+    EXPECT_EQ(status.st_gid, group);
+    EXPECT_EQ(status.st_mode & 07777, 0660u);
+    EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
+}
+
+TEST_P(ReplacingWrite, SymbolicLinkIsFollowedAndStays) {
+    std::filesystem::create_directory(folder_ / "tests");
+    folder_.Write("tests/real.zet", EarlierText);
+    std::filesystem::create_symlink("tests/real.zet", folder_ / "test.zet");
+    Save(Target());
+    EXPECT_TRUE(std::filesystem::is_symlink(Target()));
+    EXPECT_EQ(std::filesystem::read_symlink(Target()), "tests/real.zet");
+    EXPECT_EQ(folder_.Read("tests/real.zet"), "new\r\n");
+    EXPECT_EQ(folder_.Names(), (Names{"test.zet", "tests"}));
+}
+
+TEST_P(ReplacingWrite, ChainOfLinksLeadsToTheFile) {
+    folder_.Write("real.zet", EarlierText);
+    std::filesystem::create_symlink(folder_ / "real.zet", folder_ / "middle.zet");
+    std::filesystem::create_symlink("middle.zet", folder_ / "test.zet");
+    Save(Target());
+    EXPECT_EQ(folder_.Read("real.zet"), "new\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "middle.zet"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Target()));
+    EXPECT_EQ(folder_.Names(), (Names{"middle.zet", "real.zet", "test.zet"}));
+}
+
+TEST_P(ReplacingWrite, DanglingLinkCreatesItsTarget) {
+    std::filesystem::create_symlink("real.zet", Target());
+    Save(Target());
+    EXPECT_TRUE(std::filesystem::is_symlink(Target()));
+    EXPECT_EQ(folder_.Read("real.zet"), "new\r\n");
+    EXPECT_EQ(folder_.Names(), (Names{"real.zet", "test.zet"}));
+}
+
+TEST_P(ReplacingWrite, LinkIntoAMissingFolderIsAnInvalidName) {
+    std::filesystem::create_symlink("missing/real.zet", Target());
+    EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(Target()); }), 3);
+    EXPECT_EQ(folder_.Names(), (Names{"test.zet"}));
+}
+
+// 255 bytes is the longest name the file systems of Linux allow.
+TEST_P(ReplacingWrite, LongestNameIsCreatedAndReplaced) {
+    const std::string longest = std::string(251, 'a') + ".zet";
+    Save(folder_ / longest, "first");
+    Save(folder_ / longest, "second");
+    EXPECT_EQ(folder_.Read(longest), "second\r\n");
+    EXPECT_EQ(folder_.Names(), Names{longest});
+}
+
+TEST_P(ReplacingWrite, NameTooLongIsRefusedAtCreation) {
+    const std::string tooLong = std::string(252, 'a') + ".zet";
+    EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(folder_ / tooLong); }), 3);
+    EXPECT_EQ(folder_.Names(), Names{});
+}
+
+// Starts a save of `name` in a child process and kills it in the middle of
+// the write.
+void KillMidSave(const std::filesystem::path& name) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TextFile file = TextFile::CreateReplacing(name);
+        file.WriteLine(std::string(10000, 'x'));
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST_P(ReplacingWrite, KilledSavesLeaveOneHiddenFileAtMostAndTheNextSaveRemovesIt) {
+    folder_.Write("test.zet", EarlierText);
+    for (int kill = 0; kill < 20; ++kill) {
+        KillMidSave(Target());
+    }
+    EXPECT_LE(folder_.Names().size(), 2u);
+    EXPECT_EQ(folder_.Read("test.zet"), EarlierText);
+    Save(Target());
+    EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
+    EXPECT_EQ(folder_.Names(), (Names{"test.zet"}));
+}
+
+TEST_P(ReplacingWrite, TwoWritesOfOneNameAtOnceEachKeepTheirOwnFile) {
+    folder_.Write("test.zet", EarlierText);
+    TextFile first = TextFile::CreateReplacing(Target());
+    TextFile second = TextFile::CreateReplacing(Target());
+    first.WriteLine("first");
+    second.WriteLine("second");
+    first.Close();
+    EXPECT_EQ(folder_.Read("test.zet"), "first\r\n");
+    second.Close();
+    EXPECT_EQ(folder_.Read("test.zet"), "second\r\n");
+    EXPECT_EQ(folder_.Names(), (Names{"test.zet"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReplacingWrite, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "UnnamedFile" : "HiddenName";
+                         });
+
+} // namespace
