@@ -6,10 +6,34 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 namespace {
 
 TApplication* TheApplication = nullptr;
+
+// The toolkit's style, except that the buttons of its dialogs and message
+// boxes show their captions only: on some desktops they carry icons (a green
+// tick on OK) that no button of the program's own windows has.
+class PlainButtonsStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+void UsePlainButtons() {
+    if (dynamic_cast<PlainButtonsStyle*>(QApplication::style()))
+        return;
+    QApplication::setStyle(
+        new PlainButtonsStyle(QStyleFactory::create(QApplication::style()->name())));
+}
 
 } // namespace
 
@@ -39,6 +63,7 @@ TApplication::TApplication(const QString& programPath)
     // Hiding the last visible window, as switching between the runner and the
     // editor does, must not end the program: only Terminate does.
     QApplication::setQuitOnLastWindowClosed(false);
+    UsePlainButtons();
 }
 
 TApplication::~TApplication() {

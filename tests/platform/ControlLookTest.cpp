@@ -3,6 +3,8 @@
 #include "editor/Unit1.h"
 #include "runner/Unit3.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
@@ -36,6 +38,25 @@ TEST_F(ControlLookTest, DisabledButtonsDrawTheirCaptionsGreyed) {
         EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
                   QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
     }
+}
+
+TEST_F(ControlLookTest, DropDownItemsAreThirteenPixelsTall) {
+    TComboBox* box = Form1->ComboBox1;
+    box->show();
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(WaitUntil([list] { return list->isVisible(); }));
+    ASSERT_EQ(box->count(), 3);
+    for (int row = 0; row < box->count(); ++row)
+        EXPECT_EQ(list->visualRect(box->model()->index(row, 0)).height(), 13) << row;
+    box->hidePopup();
+}
+
+TEST_F(ControlLookTest, RunnersPictureIsAnnouncedAsAnAnimationNamedZet) {
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(Form3->Image1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Animation);
+    EXPECT_EQ(picture->text(QAccessible::Name), QStringLiteral("ZET"));
 }
 
 } // namespace
