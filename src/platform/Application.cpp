@@ -3,6 +3,7 @@
 #include "Ansi.h"
 #include "Dialogs.h"
 #include "Forms.h"
+#include "Locale.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -64,6 +65,7 @@ TApplication::TApplication(const QString& programPath)
     // editor does, must not end the program: only Terminate does.
     QApplication::setQuitOnLastWindowClosed(false);
     UsePlainButtons();
+    LoadToolkitTranslations();
 }
 
 TApplication::~TApplication() {
