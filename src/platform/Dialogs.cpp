@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
+#include <optional>
 
 void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
     QPointer<QWidget> active = QApplication::activeWindow();
@@ -82,16 +83,26 @@ private:
                 view_->resizeColumnToContents(column);
             wanted += header->sectionSize(column);
         }
-        const int missing = wanted - view_->viewport()->width();
-        if (missing > 0)
-            dialog_.resize(
-                std::min(dialog_.width() + missing, dialog_.screen()->availableGeometry().width()),
-                dialog_.height());
+        // The window system may apply a new size later: the width wanted is
+        // reckoned from the width around the view, which stays the same.
+        const QRect screen = dialog_.screen()->availableGeometry();
+        const int width =
+            std::min(dialog_.width() - view_->viewport()->width() + wanted, screen.width());
+        if (width <= dialog_.width())
+            return;
+        // It grows on both sides, keeping the place it was first centred on.
+        if (!centre_)
+            centre_ = dialog_.geometry().center().x();
+        QRect grown = dialog_.geometry();
+        grown.setWidth(width);
+        grown.moveLeft(std::clamp(*centre_ - width / 2, screen.left(), screen.right() + 1 - width));
+        dialog_.setGeometry(grown);
     }
 
     QFileDialog& dialog_;
     QTreeView* view_;
     QTimer pending_;
+    std::optional<int> centre_;
 };
 
 void FitColumnsToTheirTexts(QFileDialog& dialog) {
