@@ -4,7 +4,7 @@
 # To build and run the program: the compiler, CMake, Qt 6 Widgets (with xcb for
 # keeping the small windows off the taskbar under X11), and the
 # fonts it shows its texts in (Tahoma from fonts-wine, DejaVu as fallback).
-BUILD_PACKAGES=(g++ make cmake qt6-base-dev libxkbcommon-dev libxcb1-dev fonts-wine fonts-dejavu-core)
+BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-translations-l10n libxkbcommon-dev libxcb1-dev fonts-wine fonts-dejavu-core)
 
 # To run every test: GoogleTest, a real X server with a small window manager
 # and the tools that drive and look at its windows (setxkbmap among them),

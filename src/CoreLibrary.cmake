@@ -9,6 +9,7 @@ add_library(zet_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/runtime/Exceptions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/runtime/TextFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/storage/QuestionBank.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/storage/ShortText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/storage/TestFile.cpp)
 if(WIN32)
     target_sources(zet_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/runtime/SystemFileWindows.cpp)

@@ -13,16 +13,33 @@ constexpr const char* BackgroundProperty = "zetBackground";
 
 // A background is a plain client area, like the window surface under it:
 // screen readers pass over it and read the controls inside it as they come.
-QAccessibleInterface* BackgroundInterface(const QString&, QObject* object) {
+// A picture is announced as the animation it plays, by the name it was given,
+// rather than as the text label it is built on.
+QAccessibleInterface* ControlInterface(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !widget->property(BackgroundProperty).toBool())
+    if (!widget)
         return nullptr;
-    return new QAccessibleWidget(widget, QAccessible::Client);
+    if (widget->property(BackgroundProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Client);
+    if (dynamic_cast<TImage*>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Animation);
+    return nullptr;
+}
+
+// Done before the first control is named or marked, so that no control is
+// announced in its toolkit role first.
+void InstallControlInterfaces() {
+    static const bool installed = [] {
+        QAccessible::installFactory(ControlInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 } // namespace
 
 void SetAccessibleName(QWidget* control, const QString& name) {
+    InstallControlInterfaces();
     control->setAccessibleName(name);
 }
 
@@ -39,10 +56,6 @@ void NameAfter(QWidget* control, TLabel* label) {
 }
 
 void ShowAsBackground(QWidget* widget) {
-    static const bool installed = [] {
-        QAccessible::installFactory(BackgroundInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    InstallControlInterfaces();
     widget->setProperty(BackgroundProperty, true);
 }

@@ -9,7 +9,7 @@ class TLabel;
 // edit, a text box, a radio button standing beside a label) is announced by
 // the name given here. Nothing on the screen changes.
 
-// Gives the control a fixed name.
+// Gives the control a fixed name. A picture is announced as an animation.
 void SetAccessibleName(QWidget* control, const QString& name);
 
 // Names the control after the label: its name is the label's caption, now and

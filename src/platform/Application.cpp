@@ -3,14 +3,39 @@
 #include "Ansi.h"
 #include "Dialogs.h"
 #include "Forms.h"
+#include "Locale.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <csignal>
 
 namespace {
 
 TApplication* TheApplication = nullptr;
+
+// The toolkit's style, except that the buttons of its dialogs and message
+// boxes show their captions only: on some desktops they carry icons (a green
+// tick on OK) that no button of the program's own windows has.
+class PlainButtonsStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+void UsePlainButtons() {
+    if (dynamic_cast<PlainButtonsStyle*>(QApplication::style()))
+        return;
+    QApplication::setStyle(
+        new PlainButtonsStyle(QStyleFactory::create(QApplication::style()->name())));
+}
 
 } // namespace
 
@@ -45,6 +70,8 @@ TApplication::TApplication(const QString& programPath)
     // reports as a full disk, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    UsePlainButtons();
+    LoadToolkitTranslations();
 }
 
 TApplication::~TApplication() {

@@ -118,8 +118,11 @@ TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height,
     setGeometry(left, top, width, height);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    for (const char* item : items)
+    // The list shows its items 13 pixels apart, as the forms were laid out.
+    for (const char* item : items) {
         addItem(QString::fromUtf8(item));
+        setItemData(count() - 1, QSize(0, 13), Qt::SizeHintRole);
+    }
     setCurrentIndex(-1);
     // Choosing an item from the list changes the text as well, so the text
     // alone tells every change.

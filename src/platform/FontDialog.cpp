@@ -43,8 +43,8 @@ enum Style { Regular, Italic, Bold, BoldItalic };
 
 constexpr const char* StyleNames[] = {"Обычный", "Курсив", "Жирный", "Жирный курсив"};
 
-constexpr int TypicalSizes[] = {8,  9,  10, 11, 12, 13, 14, 16, 18,
-                                19, 20, 22, 24, 26, 28, 36, 48, 72};
+// In points; the forms' 11, 13, 16 and 19 pixels are 8, 10, 12 and 14.
+constexpr int TypicalSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 constexpr int LargestSize = 999;
 
@@ -66,6 +66,32 @@ int PixelHeight(const QFont& font) {
     if (font.pixelSize() > 0)
         return font.pixelSize();
     return static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0));
+}
+
+// Sizes are shown in whole points, as font dialogs show them, at the 96 pixels
+// per inch the forms are laid out for; the fonts themselves keep their height
+// in pixels.
+int Points(int pixels) {
+    return static_cast<int>(std::lround(pixels * 72.0 / 96.0));
+}
+
+int Pixels(int points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+// The installed families by their plain names, each once. Qt tells apart a
+// family that several foundries make by the foundry in brackets
+// ("D050000L [urw]"); any face of the family will do.
+QStringList PlainFamilies() {
+    QStringList families;
+    for (QString family : QFontDatabase::families()) {
+        const qsizetype bracket = family.lastIndexOf(QStringLiteral(" ["));
+        if (bracket > 0 && family.endsWith(QLatin1Char(']')))
+            family.truncate(bracket);
+        if (!families.contains(family))
+            families.append(family);
+    }
+    return families;
 }
 
 // The dialog's widgets, built for one showing.
@@ -103,7 +129,7 @@ FontChooser::FontChooser(const TFont& start)
     setModal(true);
 
     faces_->setObjectName(QStringLiteral("FaceList"));
-    QStringList families = QFontDatabase::families();
+    QStringList families = PlainFamilies();
     for (const QString& family : {QString::fromLatin1(StandInFamily), start.Font.family()})
         if (!families.contains(family))
             families.append(family);
@@ -196,7 +222,7 @@ void FontChooser::Select(const TFont& font) {
     const bool italic = font.Font.italic();
     styles_->setCurrentRow(bold ? (italic ? BoldItalic : Bold) : (italic ? Italic : Regular));
 
-    const QString size = QString::number(PixelHeight(font.Font));
+    const QString size = QString::number(Points(PixelHeight(font.Font)));
     const int sizeIndex = sizes_->findText(size);
     if (sizeIndex >= 0)
         sizes_->setCurrentIndex(sizeIndex);
@@ -221,8 +247,12 @@ void FontChooser::showEvent(QShowEvent* event) {
 
 int FontChooser::ChosenSize() const {
     bool number = false;
-    const int size = sizes_->currentText().toInt(&number);
-    return number && size > 0 ? size : PixelHeight(base_);
+    const int points = sizes_->currentText().toInt(&number);
+    // The size the dialog started from keeps its exact height: whole points
+    // are rounded pixels.
+    if (!number || points <= 0 || points == Points(PixelHeight(base_)))
+        return PixelHeight(base_);
+    return Pixels(points);
 }
 
 TFont FontChooser::Chosen() const {

@@ -33,12 +33,17 @@ void ApplyFont(QWidget* control, const TFont& font) {
     control->setFont(font.Font);
     QPalette palette = control->palette();
     const QColor color = ToQColor(font.Color);
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::ButtonText, color);
+    // Disabled text keeps the toolkit's greyed colour, so that a disabled
+    // control looks disabled whatever colour its font has.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, color);
+        palette.setColor(group, QPalette::Text, color);
+        palette.setColor(group, QPalette::ButtonText, color);
+    }
     control->setPalette(palette);
 }
 
 TFont FontOf(const QWidget* control) {
-    return {control->font(), FromQColor(control->palette().color(QPalette::WindowText))};
+    return {control->font(),
+            FromQColor(control->palette().color(QPalette::Active, QPalette::WindowText))};
 }

@@ -18,13 +18,24 @@ namespace SystemFile {
 using Handle = std::intptr_t;
 inline constexpr Handle NoHandle = -1;
 
-// Opens an existing file for reading; other programs may read it at the same
-// time. A folder is refused with 5.
-int OpenForReading(const std::filesystem::path& name, Handle& file);
+// Opens an existing regular file for reading; other programs may read it at
+// the same time. Anything else (a folder, a named pipe, a socket, a device) is
+// refused with 5, at once: the call never waits for another program.
+// `size` is the file's size at this moment, which is all a reader takes of it
+// however the file grows meanwhile.
+int OpenForReading(const std::filesystem::path& name, Handle& file, std::uint64_t& size);
 
 // Reads at most `size` bytes into `data`; `count` tells how many were read and
 // is 0 only at the end of the file.
 int Read(Handle file, char* data, std::size_t size, std::size_t& count);
+
+// For a reader that skips bytes it does not keep: when the reading position,
+// `position`, lies in a hole of a sparse file (a stretch never written, which
+// reads as zeros), moves it to the next byte written or to the end of the
+// file, and sets `position` to the new place. Elsewhere, and on a file system
+// without holes, nothing changes. A huge sparse file so costs a reader no more
+// than what was written of it.
+int SkipHole(Handle file, std::uint64_t& position);
 
 // Closes a file open for reading.
 void Close(Handle file) noexcept;

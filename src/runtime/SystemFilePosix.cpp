@@ -383,17 +383,31 @@ void UseUnnamedFiles(bool used) {
 
 namespace SystemFile {
 
-int OpenForReading(const std::filesystem::path& name, Handle& file) {
-    const int descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+int OpenForReading(const std::filesystem::path& name, Handle& file, std::uint64_t& size) {
+    // Anything but a regular file is refused before it is opened: opening a
+    // device can act on it, and reading one may never end.
+    struct stat status {};
+    if (stat(name.c_str(), &status) != 0) {
         return InOutErrorCode(errno, name, false);
     }
-    struct stat status {};
-    if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (!S_ISREG(status.st_mode)) {
+        return AccessDeniedCode;
+    }
+    // Without waiting: should a named pipe have taken the name since, opening
+    // it must not wait for a writer, and the check below refuses it.
+    const int descriptor = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) {
+        // A lease held by another program answers a non-blocking open so.
+        return errno == EWOULDBLOCK ? FileInUseCode : InOutErrorCode(errno, name, false);
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         close(descriptor);
         return AccessDeniedCode;
     }
     file = descriptor;
+    size = static_cast<std::uint64_t>(status.st_size);
     return 0;
 }
 
@@ -409,6 +423,26 @@ int Read(Handle file, char* data, std::size_t size, std::size_t& count) {
             return InOutErrorCode(errno, {}, false);
         }
     }
+}
+
+int SkipHole(Handle file, std::uint64_t& position) {
+    const int descriptor = static_cast<int>(file);
+    const off_t data = lseek(descriptor, static_cast<off_t>(position), SEEK_DATA);
+    if (data >= 0) {
+        position = static_cast<std::uint64_t>(data);
+        return 0;
+    }
+    if (errno == ENXIO) {
+        // Nothing was written from here to the end of the file.
+        const off_t end = lseek(descriptor, 0, SEEK_END);
+        if (end < 0) {
+            return InOutErrorCode(errno, {}, false);
+        }
+        position = static_cast<std::uint64_t>(end);
+        return 0;
+    }
+    // A file system that does not tell its holes: the bytes are read instead.
+    return 0;
 }
 
 void Close(Handle file) noexcept {

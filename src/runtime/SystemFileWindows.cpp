@@ -129,7 +129,7 @@ int WriteInPlace(SystemFile::NewFile& file) {
 
 namespace SystemFile {
 
-int OpenForReading(const std::filesystem::path& name, Handle& file) {
+int OpenForReading(const std::filesystem::path& name, Handle& file, std::uint64_t& size) {
     // A folder cannot be opened this way: the system refuses it with 5.
     const HANDLE handle =
         CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -137,7 +137,15 @@ int OpenForReading(const std::filesystem::path& name, Handle& file) {
     if (handle == INVALID_HANDLE_VALUE) {
         return LastErrorCode();
     }
+    // A device (NUL, CON, COM1) or a pipe opens too, but reading it may never
+    // end: only a file on a disk is read.
+    LARGE_INTEGER length{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length)) {
+        CloseHandle(handle);
+        return AccessDeniedCode;
+    }
     file = FromHandle(handle);
+    size = static_cast<std::uint64_t>(length.QuadPart);
     return 0;
 }
 
@@ -149,6 +157,12 @@ int Read(Handle file, char* data, std::size_t size, std::size_t& count) {
         return LastErrorCode();
     }
     count = read;
+    return 0;
+}
+
+// Sparse files are rare on Windows and a reader never goes past the size the
+// file had at opening, so the bytes of a hole are simply read.
+int SkipHole(Handle, std::uint64_t&) {
     return 0;
 }
 

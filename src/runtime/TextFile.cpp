@@ -17,7 +17,9 @@ constexpr int NotOpenForWritingCode = 105;
 
 TextFile::TextFile(TextFile&& other) noexcept
     : file_(std::exchange(other.file_, {})), writing_(other.writing_), atEnd_(other.atEnd_),
-      buffer_(other.buffer_), bufferStart_(other.bufferStart_), bufferEnd_(other.bufferEnd_) {
+      buffer_(other.buffer_), readBuffer_(std::move(other.readBuffer_)),
+      bufferStart_(other.bufferStart_), bufferEnd_(other.bufferEnd_), position_(other.position_),
+      readLimit_(other.readLimit_) {
 }
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
@@ -27,8 +29,11 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         writing_ = other.writing_;
         atEnd_ = other.atEnd_;
         buffer_ = other.buffer_;
+        readBuffer_ = std::move(other.readBuffer_);
         bufferStart_ = other.bufferStart_;
         bufferEnd_ = other.bufferEnd_;
+        position_ = other.position_;
+        readLimit_ = other.readLimit_;
     }
     return *this;
 }
@@ -39,9 +44,12 @@ TextFile::~TextFile() {
 
 TextFile TextFile::OpenForReading(const std::filesystem::path& name) {
     TextFile file;
-    if (const int code = SystemFile::OpenForReading(name, file.file_.File)) {
+    std::uint64_t size = 0;
+    if (const int code = SystemFile::OpenForReading(name, file.file_.File, size)) {
         throw EInOutError(code);
     }
+    file.readLimit_ = size > 0 ? size : ReadBufferSize;
+    file.readBuffer_ = std::make_unique_for_overwrite<char[]>(ReadBufferSize);
     return file;
 }
 
@@ -58,13 +66,32 @@ std::string_view TextFile::ReadLine() {
     if (!IsOpen() || writing_) {
         throw EInOutError(NotOpenForReadingCode);
     }
+    // Nearly every line lies whole in the buffer and holds no CR but the one
+    // of its end: its text is handed out where it lies.
+    const char* const start = readBuffer_.get() + bufferStart_;
+    const std::size_t available = bufferEnd_ - bufferStart_;
+    if (const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available))) {
+        std::size_t length = static_cast<std::size_t>(lineFeed - start);
+        if (length > 0 && lineFeed[-1] == '\r') {
+            --length;
+        }
+        length = std::min(length, MaxLineLength);
+        if (std::memchr(start, '\r', length) == nullptr) {
+            bufferStart_ += static_cast<std::size_t>(lineFeed - start) + 1;
+            return {start, length};
+        }
+    }
+    return ReadLineInPieces();
+}
+
+std::string_view TextFile::ReadLineInPieces() {
     std::size_t length = 0;
     while (!atEnd_) {
-        if (bufferStart_ == bufferEnd_ && !FillBuffer()) {
+        if (bufferStart_ == bufferEnd_ && !FillBuffer(length == MaxLineLength)) {
             atEnd_ = true;
             break;
         }
-        const char* start = buffer_.data() + bufferStart_;
+        const char* start = readBuffer_.get() + bufferStart_;
         const std::size_t available = bufferEnd_ - bufferStart_;
         const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
         const std::size_t taken = lineFeed != nullptr ? lineFeed - start : available;
@@ -124,13 +151,26 @@ void TextFile::Close() {
     file_ = {};
 }
 
-bool TextFile::FillBuffer() {
-    std::size_t count = 0;
-    if (const int code = SystemFile::Read(file_.File, buffer_.data(), buffer_.size(), count)) {
-        Fail(code);
+bool TextFile::FillBuffer(bool skippingLine) {
+    // A hole holds no line end, so the rest of a line can pass over it.
+    if (skippingLine) {
+        if (const int code = SystemFile::SkipHole(file_.File, position_)) {
+            Fail(code);
+        }
     }
     bufferStart_ = 0;
+    bufferEnd_ = 0;
+    if (position_ >= readLimit_) {
+        return false;
+    }
+    const auto wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(ReadBufferSize, readLimit_ - position_));
+    std::size_t count = 0;
+    if (const int code = SystemFile::Read(file_.File, readBuffer_.get(), wanted, count)) {
+        Fail(code);
+    }
     bufferEnd_ = count;
+    position_ += count;
     return count > 0;
 }
 

@@ -3,7 +3,9 @@
 #include "SystemFile.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,9 @@ class TextFile {
 public:
     // The longest text a line read can yield; the rest of a longer line is skipped.
     static constexpr std::size_t MaxLineLength = 255;
+    // How much of a file being read is held in memory at a time, whatever the
+    // size of the file and the length of its lines.
+    static constexpr std::size_t ReadBufferSize = 64 * 1024;
 
     TextFile() = default;
     TextFile(TextFile&& other) noexcept;
@@ -25,7 +30,11 @@ public:
     TextFile& operator=(const TextFile&) = delete;
     ~TextFile();
 
-    // Opens an existing file for reading.
+    // Opens an existing regular file for reading; anything else is refused
+    // with code 5, at once. What is read of it ends where the file ended at
+    // this moment, so a file that grows while it is read is read to that size.
+    // A file the system reports as empty (the kernel's own files in /proc do,
+    // whatever they hold) is read through one buffer at most.
     static TextFile OpenForReading(const std::filesystem::path& name);
 
     // Opens a file for writing that replaces any file of that name. The text is
@@ -44,9 +53,10 @@ public:
     static TextFile CreateReplacing(const std::filesystem::path& name);
 
     // Reads one line: LF ends it, CR is dropped wherever it stands, at most
-    // MaxLineLength bytes are kept. At the end of the file the text read so far
-    // is returned, and every read after that returns the empty text.
-    // The text stays valid until the next read.
+    // MaxLineLength bytes are kept, and the rest of a longer line is skipped
+    // without reading the holes of a sparse file. At the end of the file the
+    // text read so far is returned, and every read after that returns the
+    // empty text. The text stays valid until the next read.
     std::string_view ReadLine();
 
     // Writes the text followed by CR LF.
@@ -59,8 +69,13 @@ public:
     bool IsOpen() const { return file_.File != SystemFile::NoHandle; }
 
 private:
+    // ReadLine for a line that does not lie whole in the buffer or holds a CR
+    // of its own: its text is gathered in line_.
+    std::string_view ReadLineInPieces();
     // Reads the next part of a file being read; false at the end of the file.
-    bool FillBuffer();
+    // While the rest of a line is skipped, a hole of a sparse file is passed
+    // over instead of read.
+    bool FillBuffer(bool skippingLine);
     // Hands the buffered output to the system.
     void WriteBuffer();
     // Closes the file and raises EInOutError with `errorCode`.
@@ -72,11 +87,17 @@ private:
     SystemFile::NewFile file_;
     bool writing_ = false;
     bool atEnd_ = false;
-    // A file being read passes through this buffer only, so a long line never
-    // has more than these few kilobytes of it in memory; a file being written
-    // collects its output here.
+    // A file being written collects its output here.
     std::array<char, 4096> buffer_{};
+    // A file being read passes through this buffer of ReadBufferSize bytes
+    // only, so a long line never has more than that of it in memory.
+    std::unique_ptr<char[]> readBuffer_;
     std::array<char, MaxLineLength> line_;
+    // The part of the buffer in use.
     std::size_t bufferStart_ = 0;
     std::size_t bufferEnd_ = 0;
+    // Where in the file being read the buffer's part in use ends, and where
+    // reading stops.
+    std::uint64_t position_ = 0;
+    std::uint64_t readLimit_ = 0;
 };

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 // A text of 0 to 255 single-byte characters of the ANSI code page, held in
@@ -19,7 +18,7 @@ public:
 
     void Assign(std::string_view text) {
         length_ = std::uint8_t(std::min(text.size(), MaxLength));
-        std::memcpy(bytes_.data(), text.data(), length_);
+        CopyBytes(bytes_.data(), text.data(), length_);
     }
 
     std::string_view Text() const { return {bytes_.data(), length_}; }
@@ -31,6 +30,11 @@ public:
     }
 
 private:
+    // The C library's memcpy, called rather than inlined: for texts of up to
+    // 255 bytes it is several times as fast as the string instruction a
+    // compiler puts in place of a copy it knows to be that short.
+    static void CopyBytes(char* to, const char* from, std::size_t count);
+
     std::uint8_t length_ = 0;
     // Only the first length_ bytes are ever read.
     std::array<char, MaxLength> bytes_;

@@ -112,7 +112,8 @@ TEST_F(FontCommandTest, DialogStartsFromTheQuestionFont) {
             EXPECT_EQ(faces->currentItem()->text(), MsSansSerif(16, true).Font.family());
             EXPECT_EQ(Part<QListWidget>(dialog, "StyleList")->currentItem()->text(),
                       QString::fromUtf8(style));
-            EXPECT_EQ(Part<QComboBox>(dialog, "SizeBox")->currentText(), QStringLiteral("16"));
+            EXPECT_EQ(Part<QComboBox>(dialog, "SizeBox")->currentText(), QStringLiteral("12"))
+                << "16 pixels in points";
             EXPECT_EQ(Part<QComboBox>(dialog, "ColorBox")->currentText(),
                       QString::fromUtf8(colour));
             Click(Part<QPushButton>(dialog, "CancelButton"));

@@ -147,7 +147,7 @@ TEST_F(FontDialogTest, StartsFromItsFont) {
         EXPECT_GE(chosenFace.top(), 0) << "the face chosen is in view";
         EXPECT_LE(chosenFace.bottom(), widgets.Faces->viewport()->height());
         EXPECT_EQ(widgets.Styles->currentItem()->text(), QStringLiteral("Жирный"));
-        EXPECT_EQ(widgets.Sizes->currentText(), QStringLiteral("16"));
+        EXPECT_EQ(widgets.Sizes->currentText(), QStringLiteral("12")) << "16 pixels at 96 dpi";
         EXPECT_TRUE(widgets.Underline->isChecked());
         EXPECT_FALSE(widgets.StrikeOut->isChecked());
         EXPECT_EQ(widgets.Colors->currentText(), QStringLiteral("Синий"));
@@ -176,7 +176,7 @@ TEST_F(FontDialogTest, StartsFromItsStylesAndEffects) {
             EXPECT_EQ(widgets.Styles->currentItem()->text(), QString::fromUtf8(style.Style));
             EXPECT_EQ(widgets.StrikeOut->isChecked(), style.StrikeOut) << style.Style;
             EXPECT_FALSE(widgets.Underline->isChecked());
-            EXPECT_EQ(widgets.Sizes->currentText(), QStringLiteral("19"));
+            EXPECT_EQ(widgets.Sizes->currentText(), QStringLiteral("14"));
             Click(widgets.Cancel);
         });
     }
@@ -193,7 +193,7 @@ TEST_F(FontDialogTest, OkGivesEveryAttributeChosen) {
         ASSERT_FALSE(otherFace.isEmpty());
         ClickItem(widgets.Faces, otherFace);
         ClickItem(widgets.Styles, QStringLiteral("Жирный курсив"));
-        TypeSize(widgets.Sizes, QStringLiteral("27"));
+        TypeSize(widgets.Sizes, QStringLiteral("20"));
         Click(widgets.Underline);
         Click(widgets.StrikeOut);
         ChooseEntry(widgets.Colors, QStringLiteral("Фуксия"));
@@ -203,7 +203,7 @@ TEST_F(FontDialogTest, OkGivesEveryAttributeChosen) {
     EXPECT_EQ(dialog.Font.Font.family(), otherFace);
     EXPECT_TRUE(dialog.Font.Font.bold());
     EXPECT_TRUE(dialog.Font.Font.italic());
-    EXPECT_EQ(dialog.Font.Font.pixelSize(), 27);
+    EXPECT_EQ(dialog.Font.Font.pixelSize(), 27) << "20 points at 96 dpi";
     EXPECT_TRUE(dialog.Font.Font.underline());
     EXPECT_TRUE(dialog.Font.Font.strikeOut());
     EXPECT_EQ(dialog.Font.Color, TColor(0xFF00FF));
@@ -214,6 +214,20 @@ TEST_F(FontDialogTest, OkWithoutChangesGivesTheSameFont) {
     TFontDialog dialog(start);
     EXPECT_TRUE(Execute(dialog, [](DialogWidgets& widgets) { Click(widgets.Ok); }));
     ExpectSameFont(dialog.Font, start);
+}
+
+TEST_F(FontDialogTest, EveryPixelHeightShowsAsWholePointsAndComesBackUnchanged) {
+    const std::pair<int, const char*> heights[] = {{11, "8"},  {13, "10"}, {14, "11"},
+                                                   {15, "11"}, {16, "12"}, {19, "14"}};
+    for (const auto& [pixels, points] : heights) {
+        const TFont start = MsSansSerif(pixels);
+        TFontDialog dialog(start);
+        EXPECT_TRUE(Execute(dialog, [points = points](DialogWidgets& widgets) {
+            EXPECT_EQ(widgets.Sizes->currentText(), QString::fromLatin1(points));
+            Click(widgets.Ok);
+        }));
+        ExpectSameFont(dialog.Font, start);
+    }
 }
 
 TEST_F(FontDialogTest, CancelLeavesTheFontAsItWas) {
@@ -241,15 +255,20 @@ TEST_F(FontDialogTest, EscapeCancels) {
     ExpectSameFont(dialog.Font, start);
 }
 
-TEST_F(FontDialogTest, FaceListOffersTheStandInFaceAndTheInstalledFamilies) {
+TEST_F(FontDialogTest, FaceListOffersTheStandInFaceAndEveryInstalledFamilyOnceByName) {
     TFontDialog dialog(MsSansSerif(11));
     Execute(dialog, [](DialogWidgets& widgets) {
         QStringList faces;
         for (int row = 0; row < widgets.Faces->count(); ++row)
             faces << widgets.Faces->item(row)->text();
         EXPECT_TRUE(faces.contains(QStringLiteral("Tahoma")));
-        for (const QString& family : QFontDatabase::families())
-            EXPECT_TRUE(faces.contains(family)) << family.toStdString();
+        for (QString family : QFontDatabase::families()) {
+            // A family several foundries make is known to Qt as "Name [foundry]".
+            family = family.section(QStringLiteral(" ["), 0, 0);
+            EXPECT_EQ(faces.count(family), 1) << family.toStdString();
+        }
+        for (const QString& face : faces)
+            EXPECT_FALSE(face.contains(QLatin1Char('['))) << face.toStdString();
         Click(widgets.Cancel);
     });
 }
@@ -300,22 +319,22 @@ TEST_F(FontDialogTest, UnknownColourIsOfferedAsAnEntryOfItsOwnAndKept) {
     }
 }
 
-TEST_F(FontDialogTest, SizeIsInPixelsWithTypicalSizesOffered) {
+TEST_F(FontDialogTest, SizeIsInPointsWithTypicalSizesOffered) {
     TFont start = MsSansSerif(11);
     start.Font.setPointSize(12);
     TFontDialog dialog(start);
     const bool confirmed = Execute(dialog, [](DialogWidgets& widgets) {
-        EXPECT_EQ(widgets.Sizes->currentText(), QStringLiteral("16")) << "12 points at 96 dpi";
-        for (const char* size : {"8", "10", "12", "14", "16", "19", "24", "36", "72"})
+        EXPECT_EQ(widgets.Sizes->currentText(), QStringLiteral("12"));
+        for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "24", "36", "72"})
             EXPECT_GE(widgets.Sizes->findText(QString::fromLatin1(size)), 0) << size;
         TypeSize(widgets.Sizes, QStringLiteral("2x"));
         EXPECT_EQ(widgets.Sizes->currentText(), QStringLiteral("2")) << "a size is a number";
         ChooseEntry(widgets.Sizes, QStringLiteral("36"));
-        EXPECT_EQ(widgets.Preview->font().pixelSize(), 36);
+        EXPECT_EQ(widgets.Preview->font().pixelSize(), 48) << "36 points at 96 dpi";
         Click(widgets.Ok);
     });
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(dialog.Font.Font.pixelSize(), 36);
+    EXPECT_EQ(dialog.Font.Font.pixelSize(), 48);
 }
 
 TEST_F(FontDialogTest, PreviewFollowsEveryChangeAtOnce) {
@@ -326,7 +345,7 @@ TEST_F(FontDialogTest, PreviewFollowsEveryChangeAtOnce) {
         EXPECT_TRUE(widgets.Preview->font().italic());
         EXPECT_FALSE(widgets.Preview->font().bold());
         TypeSize(widgets.Sizes, QStringLiteral("30"));
-        EXPECT_EQ(widgets.Preview->font().pixelSize(), 30);
+        EXPECT_EQ(widgets.Preview->font().pixelSize(), 40);
         Click(widgets.StrikeOut);
         EXPECT_TRUE(widgets.Preview->font().strikeOut());
         Click(widgets.Underline);

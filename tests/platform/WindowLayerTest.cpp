@@ -95,7 +95,7 @@ TEST_F(WindowLayerTest, ShowingAVisibleWindowNeitherMovesNorActivatesIt) {
 TEST_F(WindowLayerTest, FirstShowingPlacesAWindowOnceAndLaterShowingsKeepItsPlace) {
     Form2->Show();
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const QSize outer = Form2->size();
+    const QSize outer = Form2->frameGeometry().size();
     EXPECT_EQ(Form2->pos(), QPoint((desktop.width() - outer.width()) / 2,
                                    (desktop.height() - outer.height()) / 2));
     Form2->move(10, 20);

@@ -7,6 +7,7 @@
 #include "platform/Ansi.h"
 #include "runner/RunnerFixture.h"
 #include "runner/Unit3.h"
+#include "runtime/OddFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,8 @@ enum class Way {
     Unreadable,
     // The file is chosen, and removed before it is read.
     RemovedAfterChoice,
+    // The name, made by the row's Make, is typed into the dialog.
+    MadeAndTyped,
 };
 
 struct Row {
@@ -43,6 +46,9 @@ struct Row {
     // The error box's text; empty when no box may show.
     QString Message;
     QStringList Screen;
+    // For MadeAndTyped: makes what is opened in the folder and returns its
+    // name, or an empty name when this system cannot make it.
+    std::function<std::filesystem::path(const std::filesystem::path& folder)> Make;
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -60,6 +66,7 @@ QString NotAnInteger(const QString& text) {
 }
 
 const QString CountRefused = QStringLiteral("Количество вопросов должно быть от 1 до 255.");
+const QString AccessDenied = QStringLiteral("File access denied.");
 
 std::string HighBytes() {
     std::string bytes;
@@ -124,6 +131,41 @@ const Row Rows[] = {
      QStringLiteral("File access denied."), StartScreen},
     {"RemovedBetweenTheDialogAndTheRead", Way::RemovedAfterChoice, [] { return MakeTest(1, 2, 1); },
      QStringLiteral("File not found."), StartScreen},
+    {"NamedPipeWithoutWriter",
+     Way::MadeAndTyped,
+     {},
+     AccessDenied,
+     StartScreen,
+     [](const std::filesystem::path& folder) { return MakeNamedPipe(folder / "pipe.zet"); }},
+    {"EndlessZeros",
+     Way::MadeAndTyped,
+     {},
+     AccessDenied,
+     StartScreen,
+     [](const std::filesystem::path&) { return std::filesystem::path("/dev/zero"); }},
+    {"Socket",
+     Way::MadeAndTyped,
+     {},
+     AccessDenied,
+     StartScreen,
+     [](const std::filesystem::path& folder) { return MakeSocket(folder / "socket.zet"); }},
+    {"SixtyFourGigabyteHole",
+     Way::MadeAndTyped,
+     {},
+     NotAnInteger(QString(255, QChar(0))),
+     StartScreen,
+     [](const std::filesystem::path& folder) {
+         return MakeSparseFile(folder / "hole.zet", SixtyFourGigabytes, "", "");
+     }},
+    {"SixtyFourGigabyteQuestionMostlyHole",
+     Way::MadeAndTyped,
+     {},
+     QString(),
+     QuestionScreen,
+     [](const std::filesystem::path& folder) {
+         return MakeSparseFile(folder / "sparse.zet", SixtyFourGigabytes, "1\r\n2\r\nQ",
+                               "x\r\nA\r\nB\r\n1\r\n");
+     }},
 };
 
 class HostileFiles : public RunnerTest, public ::testing::WithParamInterface<Row> {
@@ -191,6 +233,12 @@ protected:
                 return nullptr;
             return OpenTest(path);
         }
+        case Way::MadeAndTyped: {
+            const std::filesystem::path made = row.Make(ToPath(folder_.path()));
+            if (made.empty())
+                return nullptr;
+            return OpenTest(QString::fromStdString(made.string()));
+        }
         case Way::RemovedAfterChoice:
             WriteTestFile(QStringLiteral("hostile.zet"), row.Bytes());
             return Open([path](QFileDialog* dialog) {
@@ -212,7 +260,8 @@ TEST_P(HostileFiles, ShowTheirMessageLeaveTheRunnerUsableAndAGoodTestRunsAfterwa
     const Row& row = GetParam();
     auto errorBox = OpenHostile(row);
     if (!errorBox)
-        GTEST_SKIP() << "the file system lets this user read a file without read permission";
+        GTEST_SKIP() << "this system cannot make the file, or lets this user read a file "
+                        "without read permission";
 
     if (row.How == Way::TypedThenAnswered) {
         EXPECT_FALSE(errorBox->Seen) << errorBox->Text.toStdString();

@@ -1,6 +1,6 @@
 // A test file of 50 MB is read with the memory of the process growing by no
-// more than a small fraction of it: the reader holds a few kilobytes of the
-// file at a time, however long its lines are.
+// more than a small fraction of it: the reader holds one buffer of 64 KiB of
+// the file at a time, however long its lines are.
 
 #include "runtime/TemporaryFolder.h"
 #include "storage/TestFile.h"

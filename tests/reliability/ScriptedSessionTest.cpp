@@ -108,7 +108,7 @@ TEST_F(ScriptedSession, OpenTakeRepeatFinishBuildSaveFontColourAuthor) {
             auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OkButton"));
             ASSERT_NE(sizes, nullptr);
             ASSERT_NE(ok, nullptr);
-            sizes->setEditText(QStringLiteral("24"));
+            sizes->setEditText(QStringLiteral("18")); // points: 24 pixels
             Click(ok);
         },
         "QDialog");

@@ -91,6 +91,27 @@ TEST_F(ReadLine, LinesAcrossBufferBoundaries) {
     EXPECT_EQ(LinesOf(bytes, static_cast<int>(expected.size())), expected);
 }
 
+// The same lines with the end of the first buffer at every byte of them, so
+// that each kind of line is read in place, in pieces and split by the end.
+TEST_F(ReadLine, EveryKindOfLineSplitAtEveryPlaceByTheEndOfTheBuffer) {
+    const std::string lines = std::string(300, 'a') + "\r\n" + std::string(100, 'b') + "\r" +
+                              std::string(200, 'c') + "\n" + std::string(255, 'd') + "\r\n\r\n" +
+                              std::string(10, 'e') + "\r\nend";
+    const Lines expected = {std::string(255, 'f'),
+                            std::string(255, 'a'),
+                            std::string(100, 'b') + std::string(155, 'c'),
+                            std::string(255, 'd'),
+                            "",
+                            std::string(10, 'e'),
+                            "end",
+                            ""};
+    for (std::size_t split = 0; split <= lines.size(); ++split) {
+        const std::string filler(TextFile::ReadBufferSize - split - 2, 'f');
+        ASSERT_EQ(LinesOf(filler + "\r\n" + lines, static_cast<int>(expected.size())), expected)
+            << "the buffer ends " << split << " bytes into the lines";
+    }
+}
+
 TEST_F(ReadLine, LineOfTenMegabytesIsSkippedToItsEnd) {
     EXPECT_EQ(LinesOf(std::string(10 * 1024 * 1024, 'x') + "\r\nnext\r\n", 2),
               (Lines{std::string(255, 'x'), "next"}));

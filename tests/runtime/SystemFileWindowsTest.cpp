@@ -151,6 +151,8 @@ TEST_F(WindowsFile, RefusalsCarryTheSystemsCodes) {
     EXPECT_EQ(FailureCode([&] { TextFile::OpenForReading(folder_ / "missing" / "a.zet"); }), 3);
     EXPECT_EQ(FailureCode([&] { TextFile::OpenForReading(folder_ / "folder.zet"); }), 5);
     EXPECT_EQ(FailureCode([&] { TextFile::OpenForReading(folder_ / "a?b.zet"); }), 123);
+    // A device opens like a file but could be read for ever.
+    EXPECT_EQ(FailureCode([&] { TextFile::OpenForReading("NUL"); }), 5);
     EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(folder_ / "missing" / "a.zet"); }), 3);
     EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(folder_ / "folder.zet"); }), 5);
     EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(folder_ / "a?b.zet"); }), 123);
