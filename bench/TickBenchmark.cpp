@@ -38,8 +38,9 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         ++Events;
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++Paints;
+        }
         return false;
     }
 

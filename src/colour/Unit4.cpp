@@ -15,8 +15,9 @@ TForm4::TForm4() : TForm(QString(), 143, 151, TBorderIcons::None, MsSansSerif(11
     RadioButton2 = new TRadioButton(window, 24, 32, 100, 17, QStringLiteral("Синий"));
     RadioButton3 = new TRadioButton(window, 24, 56, 100, 17, QStringLiteral("Белый"));
     RadioButton5 = new TRadioButton(window, 24, 80, 100, 17, QStringLiteral("Желтый"));
-    for (TRadioButton* radioButton : {RadioButton1, RadioButton2, RadioButton3, RadioButton5})
+    for (TRadioButton* radioButton : {RadioButton1, RadioButton2, RadioButton3, RadioButton5}) {
         ApplyFont(radioButton, MsSansSerif(13, true));
+    }
     Button1 = new TButton(window, 35, 112, 75, 25, QStringLiteral("Применить"));
     SetTabOrder({RadioButton1, RadioButton2, RadioButton3, RadioButton5, Button1});
     // No colour is ticked at first, so the keyboard starts on "Применить":

@@ -139,8 +139,9 @@ void TForm1::CreateScreens() {
 // Form1 itself is still null: it touches only this window and ChosenColor.
 void TForm1::FormCreate() {
     DraftIndex = 1;
-    if (ChosenColor != 0)
+    if (ChosenColor != 0) {
         SetColor(ChosenColor);
+    }
 }
 
 void TForm1::Edit1Change() {
@@ -195,12 +196,15 @@ void TForm1::Start() {
                         Number(DraftVariantCount));
     Label11->SetCaption(Number(DraftIndex));
     CountsAndNext.Show();
-    if (DraftVariantCount == 2)
+    if (DraftVariantCount == 2) {
         AnswerRows2.Show();
-    if (DraftVariantCount == 3)
+    }
+    if (DraftVariantCount == 3) {
         AnswerRows3.Show();
-    if (DraftVariantCount == 4)
+    }
+    if (DraftVariantCount == 4) {
         AnswerRows4.Show();
+    }
 }
 
 void TForm1::RadioButton1Click() {
@@ -223,8 +227,9 @@ void TForm1::Proverka() {
 void TForm1::Button3Click() {
     // A press that comes before the poll has disabled the button would store a
     // question without a correct answer.
-    if (DraftCorrect == 0)
+    if (DraftCorrect == 0) {
         return;
+    }
     DraftBank.Store(Column::Question, DraftIndex, ToAnsi(Edit2->Text()));
     DraftBank.Store(Column::Answer1, DraftIndex, ToAnsi(Edit3->Text()));
     DraftBank.Store(Column::Answer2, DraftIndex, ToAnsi(Edit4->Text()));

@@ -17,12 +17,15 @@ constexpr const char* BackgroundProperty = "zetBackground";
 // rather than as the text label it is built on.
 QAccessibleInterface* ControlInterface(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget)
+    if (!widget) {
         return nullptr;
-    if (widget->property(BackgroundProperty).toBool())
+    }
+    if (widget->property(BackgroundProperty).toBool()) {
         return new QAccessibleWidget(widget, QAccessible::Client);
-    if (dynamic_cast<TImage*>(widget))
+    }
+    if (dynamic_cast<TImage*>(widget)) {
         return new QAccessibleWidget(widget, QAccessible::Animation);
+    }
     return nullptr;
 }
 
@@ -48,10 +51,12 @@ void NameAfter(QWidget* control, TLabel* label) {
     // A label may name several controls: each one follows its caption.
     TNotifyEvent earlier = std::move(label->OnCaptionChange);
     label->OnCaptionChange = [earlier, control = QPointer<QWidget>(control), label] {
-        if (earlier)
+        if (earlier) {
             earlier();
-        if (control)
+        }
+        if (control) {
             control->setAccessibleName(label->text());
+        }
     };
 }
 

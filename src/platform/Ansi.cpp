@@ -13,8 +13,9 @@ constexpr const char* CodePage = "windows-1251";
 std::string ToAnsi(const QString& text) {
     QStringEncoder encoder(CodePage);
     QByteArray bytes = encoder.encode(text);
-    if (!encoder.hasError())
+    if (!encoder.hasError()) {
         return bytes.toStdString();
+    }
 
     // The encoder marks a character it cannot map with 0x1A, the same byte as
     // the control character U+001A; encode one character at a time to tell them
@@ -25,10 +26,11 @@ std::string ToAnsi(const QString& text) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         QStringEncoder single(CodePage);
         const QByteArray one = single.encode(QStringView(text).mid(i, length));
-        if (single.hasError() || one.size() != 1)
+        if (single.hasError() || one.size() != 1) {
             result += '?';
-        else
+        } else {
             result += one[0];
+        }
         i += length;
     }
     return result;

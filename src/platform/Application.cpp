@@ -24,15 +24,17 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
-        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
             return 0;
+        }
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
 void UsePlainButtons() {
-    if (dynamic_cast<PlainButtonsStyle*>(QApplication::style()))
+    if (dynamic_cast<PlainButtonsStyle*>(QApplication::style())) {
         return;
+    }
     QApplication::setStyle(
         new PlainButtonsStyle(QStyleFactory::create(QApplication::style()->name())));
 }
@@ -47,14 +49,16 @@ TApplication& Application() {
 QString ApplicationTitle(const QString& programPath) {
     QString name = QFileInfo(programPath).fileName();
     const qsizetype stop = name.indexOf(QLatin1Char('.'));
-    if (stop >= 0)
+    if (stop >= 0) {
         name.truncate(stop);
+    }
     return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 std::string WithFullStop(std::string ansiMessage) {
-    if (!ansiMessage.empty() && static_cast<unsigned char>(ansiMessage.back()) > '.')
+    if (!ansiMessage.empty() && static_cast<unsigned char>(ansiMessage.back()) > '.') {
         ansiMessage += '.';
+    }
     return ansiMessage;
 }
 
@@ -79,26 +83,31 @@ TApplication::~TApplication() {
 }
 
 void TApplication::AddForm(TForm* form) {
-    if (!mainForm_)
+    if (!mainForm_) {
         mainForm_ = form;
+    }
 }
 
 void TApplication::RemoveForm(TForm* form) {
-    if (mainForm_ == form)
+    if (mainForm_ == form) {
         mainForm_ = nullptr;
+    }
 }
 
 int TApplication::Run() {
-    if (ShowMainForm && mainForm_)
+    if (ShowMainForm && mainForm_) {
         mainForm_->Show();
-    if (!terminated_)
+    }
+    if (!terminated_) {
         QApplication::exec();
+    }
     return 0;
 }
 
 void TApplication::Terminate() {
-    if (terminated_)
+    if (terminated_) {
         return;
+    }
     terminated_ = true;
     QApplication::exit(0);
 }

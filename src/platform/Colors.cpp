@@ -21,8 +21,9 @@ QPalette::ColorRole SystemColorRole(unsigned index) {
 } // namespace
 
 QColor ToQColor(TColor color) {
-    if ((color & 0xFF000000u) == 0xFF000000u)
+    if ((color & 0xFF000000u) == 0xFF000000u) {
         return QApplication::palette().color(SystemColorRole(color & 0xFFu));
+    }
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 

@@ -40,8 +40,9 @@ void TLabel::CentreInParent() {
 
 void TLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         adjustSize();
+    }
 }
 
 TButton::TButton(QWidget* parent, int left, int top, int width, int height, const QString& caption)
@@ -69,8 +70,9 @@ TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int he
     // Qt reports a click on a button that is ticked already as a click too;
     // only a button becoming ticked counts.
     connect(this, &QRadioButton::toggled, this, [this](bool ticked) {
-        if (ticked)
+        if (ticked) {
             Invoke(OnClick);
+        }
     });
 }
 
@@ -147,15 +149,18 @@ QRegion ChangedParts(const QImage& before, const QImage& frame) {
     for (int y = 0; y < frame.height(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
-        for (int x = 0; x < frame.width(); ++x)
-            if (a[x] != b[x])
+        for (int x = 0; x < frame.width(); ++x) {
+            if (a[x] != b[x]) {
                 changed[std::size_t((y / Side) * columns + x / Side)] = 1;
+            }
+        }
     }
     std::vector<QRect> parts;
     std::vector<int> pending;
     for (int start = 0; start < columns * rows; ++start) {
-        if (!changed[std::size_t(start)])
+        if (!changed[std::size_t(start)]) {
             continue;
+        }
         changed[std::size_t(start)] = 0;
         pending.assign(1, start);
         QRect part;
@@ -165,30 +170,35 @@ QRegion ChangedParts(const QImage& before, const QImage& frame) {
             const int column = square % columns;
             const int row = square / columns;
             part |= QRect(column, row, 1, 1);
-            for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r)
-                for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c)
+            for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1); ++r) {
+                for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1); ++c) {
                     if (changed[std::size_t(r * columns + c)]) {
                         changed[std::size_t(r * columns + c)] = 0;
                         pending.push_back(r * columns + c);
                     }
+                }
+            }
         }
         parts.push_back(part);
     }
     // Groups whose rectangles overlap become one.
     for (bool merged = true; merged;) {
         merged = false;
-        for (std::size_t i = 0; i < parts.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < parts.size() && !merged; ++j)
+        for (std::size_t i = 0; i < parts.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < parts.size() && !merged; ++j) {
                 if (parts[i].intersects(parts[j])) {
                     parts[i] |= parts[j];
                     parts.erase(parts.begin() + std::ptrdiff_t(j));
                     merged = true;
                 }
+            }
+        }
     }
     QRegion region;
-    for (const QRect& part : parts)
+    for (const QRect& part : parts) {
         region += QRect(part.x() * Side, part.y() * Side, part.width() * Side, part.height() * Side)
                       .intersected(frame.rect());
+    }
     return region;
 }
 
@@ -197,8 +207,9 @@ QRegion ChangedParts(const QImage& before, const QImage& frame) {
 TImage::TDecodedFrame TImage::ReadFrame(QImageReader& reader, QSize size) {
     TDecodedFrame read;
     const QImage frame = reader.read();
-    if (frame.isNull())
+    if (frame.isNull()) {
         return read;
+    }
     read.Frame = frame.scaled(size).convertToFormat(
         frame.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     read.Delay = reader.nextImageDelay();
@@ -238,8 +249,9 @@ void TImage::DecodeFrames(int count) {
         TDecodedFrame first = firstFrame_.get();
         frameCount_ = first.Frame.isNull() ? 0 : first.FrameCount;
         loopCount_ = first.LoopCount;
-        if (frameCount_ > 0)
+        if (frameCount_ > 0) {
             AddFrame(std::move(first.Frame), first.Delay);
+        }
     }
     while (int(frames_.size()) < std::min(count, frameCount_)) {
         if (!reader_) {
@@ -258,11 +270,13 @@ void TImage::DecodeFrames(int count) {
     }
     if (int(frames_.size()) == frameCount_ && (reader_ || frameCount_ == 1)) {
         reader_.reset();
-        if (frames_.size() > 1)
+        if (frames_.size() > 1) {
             changes_.front() = ChangedParts(frames_.back(), frames_.front());
+        }
         bool opaque = true;
-        for (const QImage& frame : frames_)
+        for (const QImage& frame : frames_) {
             opaque = opaque && !frame.hasAlphaChannel();
+        }
         // An opaque picture covers its place: nothing needs painting under it.
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     }
@@ -293,8 +307,9 @@ int TImage::FrameAt(std::chrono::steady_clock::time_point moment,
     }
     const auto into = since % loop;
     int frame = 0;
-    while (milliseconds(ends_[std::size_t(frame)]) <= into)
+    while (milliseconds(ends_[std::size_t(frame)]) <= into) {
         ++frame;
+    }
     *nextChange = origin_ + (since - into) + milliseconds(ends_[std::size_t(frame)]);
     return frame;
 }
@@ -302,11 +317,13 @@ int TImage::FrameAt(std::chrono::steady_clock::time_point moment,
 void TImage::Play() {
     frameTimer_.stop();
     playing_ = Seen();
-    if (!playing_)
+    if (!playing_) {
         return;
+    }
     DecodeFrames(frames_.empty() ? 1 : frameCount_);
-    if (frameCount_ < 2)
+    if (frameCount_ < 2) {
         return;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (std::size_t(frameCount_) > frames_.size() &&
         now < origin_ + std::chrono::milliseconds(ends_[0])) {
@@ -319,27 +336,31 @@ void TImage::Play() {
     DecodeFrames(frameCount_);
     std::chrono::steady_clock::time_point nextChange;
     ShowFrame(FrameAt(now, &nextChange));
-    if (nextChange != std::chrono::steady_clock::time_point::max())
+    if (nextChange != std::chrono::steady_clock::time_point::max()) {
         frameTimer_.start(std::chrono::ceil<std::chrono::milliseconds>(nextChange - now));
+    }
 }
 
 void TImage::ShowFrame(int frame) {
-    if (frame == shown_)
+    if (frame == shown_) {
         return;
+    }
     // The next frame repaints what differs from the one shown; after a pause
     // the whole picture does.
     const bool next = frame == (shown_ + 1) % int(frames_.size());
     shown_ = frame;
-    if (next)
+    if (next) {
         update(changes_[std::size_t(frame)]);
-    else
+    } else {
         update();
+    }
 }
 
 bool TImage::event(QEvent* event) {
     const bool handled = QLabel::event(event);
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
         Play();
+    }
     return handled;
 }
 
@@ -356,8 +377,9 @@ bool TImage::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
     case QEvent::WindowStateChange:
     case QEvent::Expose:
-        if (Seen() != playing_)
+        if (Seen() != playing_) {
             Play();
+        }
         break;
     default:
         break;
@@ -367,19 +389,21 @@ bool TImage::eventFilter(QObject* watched, QEvent* event) {
 
 void TImage::paintEvent(QPaintEvent* event) {
     DecodeFrames(shown_ + 1);
-    if (frames_.empty())
+    if (frames_.empty()) {
         return;
+    }
     const QImage& frame = frames_[std::size_t(std::min(shown_, int(frames_.size()) - 1))];
     QPainter painter(this);
     // Qt's raster engine hands a blit of many lines to its thread pool, which
     // then wakes at every frame; bands of fewer lines are drawn in place.
     constexpr int Band = 48;
-    for (const QRect& part : event->region())
+    for (const QRect& part : event->region()) {
         for (int top = part.top(); top <= part.bottom(); top += Band) {
             const QRect band(part.left(), top, part.width(),
                              std::min(Band, part.bottom() + 1 - top));
             painter.drawImage(band.topLeft(), frame, band);
         }
+    }
 }
 
 TTimer::TTimer(QObject* owner, int intervalMilliseconds)
@@ -405,8 +429,9 @@ void TTimer::stop() {
 void TTimer::HandlerRuns() {
     // A tick already due comes at this instant or before it, late as a
     // free-running timer's would be: it reads the state as it is then.
-    if (active_ && !ticker_.isActive())
+    if (active_ && !ticker_.isActive()) {
         TickAtNextInstant();
+    }
 }
 
 void TTimer::TickAtNextInstant() {
@@ -433,8 +458,9 @@ QMenu* AddMenu(QMenuBar* menuBar, const QString& caption) {
 void SetTabOrder(std::initializer_list<QWidget*> controls) {
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {
-        if (previous)
+        if (previous) {
             QWidget::setTabOrder(previous, control);
+        }
         previous = control;
     }
 }

@@ -22,8 +22,9 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QStrin
     QMessageBox box(icon, caption, text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
-    if (active)
+    if (active) {
         active->activateWindow();
+    }
 }
 
 void ShowMessage(const QString& text) {
@@ -65,23 +66,27 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
             pending_.start();
+        }
         return false;
     }
 
 private:
     // A hidden view (the list view is shown instead) lays out no rows.
     void Fit() {
-        if (!view_->isVisible())
+        if (!view_->isVisible()) {
             return;
+        }
         const QHeaderView* header = view_->header();
         int wanted = 0;
         for (int column = 0; column < header->count(); ++column) {
-            if (header->isSectionHidden(column))
+            if (header->isSectionHidden(column)) {
                 continue;
-            if (column > 0)
+            }
+            if (column > 0) {
                 view_->resizeColumnToContents(column);
+            }
             wanted += header->sectionSize(column);
         }
         // The window system may apply a new size later: the width wanted is
@@ -89,11 +94,13 @@ private:
         const QRect screen = dialog_.screen()->availableGeometry();
         const int width =
             std::min(dialog_.width() - view_->viewport()->width() + wanted, screen.width());
-        if (width <= dialog_.width())
+        if (width <= dialog_.width()) {
             return;
+        }
         // It grows on both sides, keeping the place it was first centred on.
-        if (!centre_)
+        if (!centre_) {
             centre_ = dialog_.geometry().center().x();
+        }
         QRect grown = dialog_.geometry();
         grown.setWidth(width);
         grown.moveLeft(std::clamp(*centre_ - width / 2, screen.left(), screen.right() + 1 - width));
@@ -107,8 +114,9 @@ private:
 };
 
 void FitColumnsToTheirTexts(QFileDialog& dialog) {
-    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         new ColumnFitter(dialog, view);
+    }
 }
 
 // Qt's file dialog reads its history, last folder and layout from the
@@ -140,8 +148,9 @@ bool TOpenDialog::Execute() {
     dialog.setNameFilter(filter_.left(bar) + QStringLiteral(" (") + filter_.mid(bar + 1) +
                          QLatin1Char(')'));
     FitColumnsToTheirTexts(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
+    }
     fileName_ = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
     QDir::setCurrent(QFileInfo(fileName_).absolutePath());
     return true;

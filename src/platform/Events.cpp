@@ -14,8 +14,9 @@ std::vector<THandlerWatcher*>& Watchers() {
 }
 
 void TellWatchers() {
-    for (THandlerWatcher* watcher : Watchers())
+    for (THandlerWatcher* watcher : Watchers()) {
         watcher->HandlerRuns();
+    }
 }
 
 } // namespace
@@ -29,8 +30,9 @@ THandlerWatcher::~THandlerWatcher() {
 }
 
 void InvokePoll(const TNotifyEvent& handler) {
-    if (!handler)
+    if (!handler) {
         return;
+    }
     try {
         handler();
     } catch (const Exception& failure) {
@@ -41,8 +43,9 @@ void InvokePoll(const TNotifyEvent& handler) {
 }
 
 void Invoke(const TNotifyEvent& handler) {
-    if (!handler)
+    if (!handler) {
         return;
+    }
     TellWatchers();
     InvokePoll(handler);
     TellWatchers();

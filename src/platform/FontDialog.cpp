@@ -63,8 +63,9 @@ QLabel* Caption(const QString& text, QWidget* field) {
 
 // The character height of a font in pixels, also when it was given in points.
 int PixelHeight(const QFont& font) {
-    if (font.pixelSize() > 0)
+    if (font.pixelSize() > 0) {
         return font.pixelSize();
+    }
     return static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0));
 }
 
@@ -86,10 +87,12 @@ QStringList PlainFamilies() {
     QStringList families;
     for (QString family : QFontDatabase::families()) {
         const qsizetype bracket = family.lastIndexOf(QStringLiteral(" ["));
-        if (bracket > 0 && family.endsWith(QLatin1Char(']')))
+        if (bracket > 0 && family.endsWith(QLatin1Char(']'))) {
             family.truncate(bracket);
-        if (!families.contains(family))
+        }
+        if (!families.contains(family)) {
             families.append(family);
+        }
     }
     return families;
 }
@@ -130,15 +133,18 @@ FontChooser::FontChooser(const TFont& start)
 
     faces_->setObjectName(QStringLiteral("FaceList"));
     QStringList families = PlainFamilies();
-    for (const QString& family : {QString::fromLatin1(StandInFamily), start.Font.family()})
-        if (!families.contains(family))
+    for (const QString& family : {QString::fromLatin1(StandInFamily), start.Font.family()}) {
+        if (!families.contains(family)) {
             families.append(family);
+        }
+    }
     families.sort(Qt::CaseInsensitive);
     faces_->addItems(families);
 
     styles_->setObjectName(QStringLiteral("StyleList"));
-    for (const char* name : StyleNames)
+    for (const char* name : StyleNames) {
         styles_->addItem(QString::fromUtf8(name));
+    }
 
     sizes_->setObjectName(QStringLiteral("SizeBox"));
     sizes_->setEditable(true);
@@ -146,8 +152,9 @@ FontChooser::FontChooser(const TFont& start)
     sizes_->setValidator(new QIntValidator(1, LargestSize, sizes_));
     // A typed size stays as typed: "2" is not completed to "20".
     sizes_->setCompleter(nullptr);
-    for (int size : TypicalSizes)
+    for (int size : TypicalSizes) {
         sizes_->addItem(QString::number(size));
+    }
 
     underline_->setObjectName(QStringLiteral("UnderlineBox"));
     underline_->setText(QStringLiteral("Подчёркнутый"));
@@ -155,8 +162,9 @@ FontChooser::FontChooser(const TFont& start)
     strikeOut_->setText(QStringLiteral("Зачёркнутый"));
 
     colors_->setObjectName(QStringLiteral("ColorBox"));
-    for (const NamedColor& entry : ClassicColors)
+    for (const NamedColor& entry : ClassicColors) {
         colors_->addItem(Swatch(entry.Color), QString::fromUtf8(entry.Name), entry.Color);
+    }
 
     preview_->setObjectName(QStringLiteral("Preview"));
     preview_->setText(QString::fromUtf8(PreviewText));
@@ -224,8 +232,9 @@ void FontChooser::Select(const TFont& font) {
 
     const QString size = QString::number(Points(PixelHeight(font.Font)));
     const int sizeIndex = sizes_->findText(size);
-    if (sizeIndex >= 0)
+    if (sizeIndex >= 0) {
         sizes_->setCurrentIndex(sizeIndex);
+    }
     sizes_->setEditText(size);
 
     underline_->setChecked(font.Font.underline());
@@ -250,15 +259,17 @@ int FontChooser::ChosenSize() const {
     const int points = sizes_->currentText().toInt(&number);
     // The size the dialog started from keeps its exact height: whole points
     // are rounded pixels.
-    if (!number || points <= 0 || points == Points(PixelHeight(base_)))
+    if (!number || points <= 0 || points == Points(PixelHeight(base_))) {
         return PixelHeight(base_);
+    }
     return Pixels(points);
 }
 
 TFont FontChooser::Chosen() const {
     QFont font = base_;
-    if (const QListWidgetItem* face = faces_->currentItem())
+    if (const QListWidgetItem* face = faces_->currentItem()) {
         font.setFamily(face->text());
+    }
     const int style = styles_->currentRow();
     font.setBold(style == Bold || style == BoldItalic);
     font.setItalic(style == Italic || style == BoldItalic);
@@ -276,8 +287,9 @@ void FontChooser::UpdatePreview() {
 
 bool TFontDialog::Execute() {
     FontChooser dialog(Font);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
         return false;
+    }
     Font = dialog.Chosen();
     return true;
 }

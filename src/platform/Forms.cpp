@@ -27,8 +27,9 @@ namespace {
 
 Qt::WindowFlags FlagsFor(TBorderIcons borderIcons) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (borderIcons == TBorderIcons::SystemMenuAndClose)
+    if (borderIcons == TBorderIcons::SystemMenuAndClose) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
     return flags;
 }
 
@@ -36,8 +37,9 @@ Qt::WindowFlags FlagsFor(TBorderIcons borderIcons) {
 // The X11 connection, or none on another window system. Other platforms, the
 // offscreen one among them, may answer for X11 too.
 xcb_connection_t* X11Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return nullptr;
+    }
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
@@ -71,8 +73,9 @@ std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t w
 void SkipTaskbar(QWidget* window) {
 #if defined(ZET_HAVE_XCB)
     xcb_connection_t* connection = X11Connection();
-    if (!connection)
+    if (!connection) {
         return;
+    }
     const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
     const xcb_atom_t skip[] = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
                                Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
@@ -91,20 +94,23 @@ void SkipTaskbar(QWidget* window) {
 std::optional<QMargins> AskFrameMargins(QWidget* window) {
 #if defined(ZET_HAVE_XCB)
     xcb_connection_t* connection = X11Connection();
-    if (!connection)
+    if (!connection) {
         return std::nullopt;
+    }
     const auto id = xcb_window_t(window->winId());
     xcb_query_tree_reply_t* tree =
         xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
-    if (!tree)
+    if (!tree) {
         return std::nullopt;
+    }
     const xcb_window_t root = tree->root;
     std::free(tree);
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const std::vector<std::uint32_t> supported =
         Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    if (std::find(supported.begin(), supported.end(), request) == supported.end())
+    if (std::find(supported.begin(), supported.end(), request) == supported.end()) {
         return std::nullopt;
+    }
 
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -143,13 +149,15 @@ std::optional<QMargins> AskFrameMargins(QWidget* window) {
 // The frame around a form shown before, as the window manager drew it.
 std::optional<QMargins> EarlierFrameMargins() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!dynamic_cast<TForm*>(window))
+        if (!dynamic_cast<TForm*>(window)) {
             continue;
+        }
         const QRect frame = window->frameGeometry();
         const QRect client = window->geometry();
-        if (frame != client)
+        if (frame != client) {
             return QMargins(client.left() - frame.left(), client.top() - frame.top(),
                             frame.right() - client.right(), frame.bottom() - client.bottom());
+        }
     }
     return std::nullopt;
 }
@@ -160,8 +168,9 @@ TForm::TForm(const QString& caption, int clientWidth, int clientHeight, TBorderI
              const TFont& font)
     : QWidget(nullptr, FlagsFor(borderIcons)), client_(new QWidget(this)) {
     setWindowTitle(caption);
-    if (borderIcons == TBorderIcons::SystemMenuAndClose)
+    if (borderIcons == TBorderIcons::SystemMenuAndClose) {
         setWindowIcon(Application().Icon());
+    }
     setAttribute(Qt::WA_QuitOnClose, false);
     ApplyFont(this, font);
 
@@ -198,8 +207,9 @@ void TForm::SetColor(TColor color) {
 }
 
 void TForm::Show() {
-    if (isVisible())
+    if (isVisible()) {
         return;
+    }
     if (!shownBefore_) {
         shownBefore_ = true;
         PlaceForFirstShow();
@@ -209,8 +219,9 @@ void TForm::Show() {
             winId();
             windowHandle()->setTitle(QStringLiteral(" "));
         }
-        if (offTaskbar_)
+        if (offTaskbar_) {
             SkipTaskbar(this);
+        }
     }
     show();
     raise();
@@ -222,12 +233,14 @@ void TForm::Hide() {
 }
 
 void TForm::Close() {
-    if (OnClose)
+    if (OnClose) {
         OnClose();
-    if (Application().MainForm() == this)
+    }
+    if (Application().MainForm() == this) {
         Application().Terminate();
-    else
+    } else {
         Hide();
+    }
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
@@ -242,8 +255,9 @@ void TForm::PlaceForFirstShow() {
     ensurePolished();
     layout()->activate();
     std::optional<QMargins> frame = AskFrameMargins(this);
-    if (!frame)
+    if (!frame) {
         frame = EarlierFrameMargins();
+    }
     QPoint outerTopLeft;
     if (firstPosition_) {
         outerTopLeft = *firstPosition_;
@@ -256,8 +270,9 @@ void TForm::PlaceForFirstShow() {
     // With the frame known, the client area is placed inside it: a position
     // of the frame itself is read as the client's by a window that Qt has not
     // seen framed yet. Otherwise the frame's position is left to Qt.
-    if (frame)
+    if (frame) {
         setGeometry(QRect(outerTopLeft + QPoint(frame->left(), frame->top()), size()));
-    else
+    } else {
         move(outerTopLeft);
+    }
 }

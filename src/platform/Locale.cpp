@@ -14,13 +14,15 @@ char DecimalSeparator() {
 
 void LoadToolkitTranslations() {
     static bool loaded = false;
-    if (loaded)
+    if (loaded) {
         return;
+    }
     loaded = true;
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);
-    else
+    } else {
         delete translator;
+    }
 }

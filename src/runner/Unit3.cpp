@@ -161,8 +161,9 @@ void TForm3::N2Click() {
     RightCount = 0;
     TestRunning = 0;
     TestControls.Hide();
-    if (!OpenDialog1.Execute())
+    if (!OpenDialog1.Execute()) {
         return;
+    }
     ReadTestFile(ToPath(OpenDialog1.FileName()), Loaded, TestBank);
     Label8->SetCaption(Number(AskedCount));
     Label8->Show();
@@ -179,12 +180,15 @@ void TForm3::StartTest() {
     // for a new one.
     ChosenAnswer = 0;
     TestRunning = 1;
-    if (Loaded.TestVariantCount == 2)
+    if (Loaded.TestVariantCount == 2) {
         KVariantov2();
-    if (Loaded.TestVariantCount == 3)
+    }
+    if (Loaded.TestVariantCount == 3) {
         KVariantov3();
-    if (Loaded.TestVariantCount == 4)
+    }
+    if (Loaded.TestVariantCount == 4) {
         KVariantov4();
+    }
 }
 
 void TForm3::KVariantov2() {
@@ -206,9 +210,10 @@ void TForm3::ShowQuestion(const TControlGroup& controls, int answers) {
     controls.Show();
     Memo1->SetText(FromAnsi(TestBank.Read(Column::Question, AskedCount).Text()));
     const Column columns[] = {Column::Answer1, Column::Answer2, Column::Answer3, Column::Answer4};
-    for (int answer = 0; answer < answers; ++answer)
+    for (int answer = 0; answer < answers; ++answer) {
         AnswerLabels[answer]->SetCaption(
             FromAnsi(TestBank.Read(columns[answer], AskedCount).Text()));
+    }
 }
 
 void TForm3::RadioButton1Click() {
@@ -231,11 +236,13 @@ void TForm3::Knopka() {
 void TForm3::Button1Click() {
     // A press that comes before the poll has disabled the button has no answer
     // to grade.
-    if (ChosenAnswer == 0)
+    if (ChosenAnswer == 0) {
         return;
+    }
     const std::int32_t correct = StrToInt(TestBank.Read(Column::Correct, AskedCount).Text());
-    if (correct == ChosenAnswer)
+    if (correct == ChosenAnswer) {
         RightCount = RightCount + 1;
+    }
     ChosenAnswer = 0;
     if (AskedCount != Loaded.TestQuestionCount) {
         StartTest();
@@ -270,8 +277,9 @@ void TForm3::Button5Click() {
 void TForm3::N6Click() {
     FontDialog1.Font = FontOf(Memo1);
     // Cancel leaves every font as it was.
-    if (!FontDialog1.Execute())
+    if (!FontDialog1.Execute()) {
         return;
+    }
     Memo1->SetFont(FontDialog1.Font);
     Labels.SetFont(FontDialog1.Font);
 }

@@ -12,10 +12,13 @@
 namespace {
 
 bool HasPixel(const QImage& image, const QColor& colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == colour) {
                 return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -77,9 +80,11 @@ TEST_F(AuthorWindowTest, ButtonReadsOkInCyrillicLetters) {
 
 TEST_F(AuthorWindowTest, ButtonIsTheOnlyControlThatTakesTheFocus) {
     QList<QWidget*> focusable;
-    for (QWidget* child : Form5->findChildren<QWidget*>())
-        if (child->focusPolicy() != Qt::NoFocus)
+    for (QWidget* child : Form5->findChildren<QWidget*>()) {
+        if (child->focusPolicy() != Qt::NoFocus) {
             focusable << child;
+        }
+    }
     EXPECT_EQ(focusable, QList<QWidget*>{Form5->Button1});
 
     ChooseAuthor();

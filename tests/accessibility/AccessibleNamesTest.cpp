@@ -23,34 +23,39 @@ QAccessible::Role AccessibleRole(QWidget* control) {
 
 QStringList Names(std::initializer_list<QWidget*> controls) {
     QStringList names;
-    for (QWidget* control : controls)
+    for (QWidget* control : controls) {
         names << AccessibleName(control);
+    }
     return names;
 }
 
 QStringList Captions(std::initializer_list<TLabel*> labels) {
     QStringList captions;
-    for (TLabel* label : labels)
+    for (TLabel* label : labels) {
         captions << label->text();
+    }
     return captions;
 }
 
 // The controls of a form that the keyboard can reach and that are shown.
 QList<QWidget*> ShownFocusableControls(TForm* form) {
     QList<QWidget*> controls;
-    for (QWidget* control : form->Client()->findChildren<QWidget*>())
+    for (QWidget* control : form->Client()->findChildren<QWidget*>()) {
         if (control->isVisibleTo(form) && control->focusPolicy() != Qt::NoFocus &&
-            control->parentWidget() == form->Client())
+            control->parentWidget() == form->Client()) {
             controls << control;
+        }
+    }
     return controls;
 }
 
 // Every control the keyboard can reach on the form's screen has a name.
 void ExpectEveryShownControlNamed(TForm* form) {
-    for (QWidget* control : ShownFocusableControls(form))
+    for (QWidget* control : ShownFocusableControls(form)) {
         EXPECT_FALSE(AccessibleName(control).isEmpty())
             << form->windowTitle().toStdString() << ": a " << control->metaObject()->className()
             << " at " << control->x() << ',' << control->y() << " has no name";
+    }
 }
 
 class RunnerNamesTest : public RunnerTest {};
@@ -114,8 +119,9 @@ TEST_F(RunnerNamesTest, PanelsAreBackgroundsNotGroups) {
     for (TForm* form : std::initializer_list<TForm*>{Form1, Form3}) {
         int panels = 0;
         for (QWidget* widget : form->findChildren<QWidget*>()) {
-            if (!dynamic_cast<TPanel*>(widget))
+            if (!dynamic_cast<TPanel*>(widget)) {
                 continue;
+            }
             ++panels;
             EXPECT_EQ(AccessibleRole(widget), QAccessible::Client);
             EXPECT_TRUE(AccessibleName(widget).isEmpty());
@@ -144,8 +150,9 @@ TEST_F(EditorNamesTest, AnswerFieldsAndCorrectAnswerButtonsAreNamedByTheirLetter
         QStringList({QStringLiteral("Правильный ответ A"), QStringLiteral("Правильный ответ B"),
                      QStringLiteral("Правильный ответ C"), QStringLiteral("Правильный ответ D")}));
     for (TRadioButton* radioButton :
-         {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4})
+         {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4}) {
         EXPECT_TRUE(radioButton->text().isEmpty());
+    }
 }
 
 TEST_F(EditorNamesTest, CountFieldsFollowTheirPrompt) {

@@ -20,10 +20,12 @@ namespace {
 // Where keys go: the open menu, else the control with the focus, else the
 // active window.
 QWidget* KeyTarget() {
-    if (QWidget* popup = QApplication::activePopupWidget())
+    if (QWidget* popup = QApplication::activePopupWidget()) {
         return popup;
-    if (QWidget* focus = QApplication::focusWidget())
+    }
+    if (QWidget* focus = QApplication::focusWidget()) {
         return focus;
+    }
     return QApplication::activeWindow();
 }
 
@@ -41,8 +43,9 @@ void Type(const QString& text) {
 }
 
 QString ActiveMenuText(QMenuBar* menuBar) {
-    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         return popup->activeAction() ? popup->activeAction()->text() : QString();
+    }
     return menuBar->activeAction() ? menuBar->activeAction()->text() : QString();
 }
 
@@ -65,12 +68,14 @@ void WalkMenu(TForm* form, int menu, int item) {
     ASSERT_TRUE(WaitActive(form));
     Press(Qt::Key_Alt);
     ASSERT_TRUE(form->Menu()->hasFocus()) << "Alt does not open the menu bar";
-    for (int step = 0; step < menu; ++step)
+    for (int step = 0; step < menu; ++step) {
         Press(Qt::Key_Right);
+    }
     Press(Qt::Key_Down);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "Down does not open the menu";
-    for (int step = 0; step < item; ++step)
+    for (int step = 0; step < item; ++step) {
         Press(Qt::Key_Down);
+    }
 }
 
 // The command the keyboard has reached in an open menu.
@@ -86,8 +91,9 @@ QWidget* Focus() {
 
 // Moves the focus with Tab until `control` has it, at most `steps` times.
 bool TabTo(QWidget* control, int steps = 20) {
-    for (int step = 0; step < steps && Focus() != control; ++step)
+    for (int step = 0; step < steps && Focus() != control; ++step) {
         Press(Qt::Key_Tab);
+    }
     return Focus() == control;
 }
 
@@ -97,16 +103,18 @@ bool TabIntoGroup(std::initializer_list<QWidget*> group, int steps = 20) {
     const auto inGroup = [group] {
         return std::find(group.begin(), group.end(), Focus()) != group.end();
     };
-    for (int step = 0; step < steps && !inGroup(); ++step)
+    for (int step = 0; step < steps && !inGroup(); ++step) {
         Press(Qt::Key_Tab);
+    }
     return inGroup();
 }
 
 // Moves the focus within a group of radio buttons with Down until it is on
 // `radioButton`; the tick moves along only from a ticked button.
 bool ArrowTo(QWidget* radioButton) {
-    for (int step = 0; step < 4 && Focus() != radioButton; ++step)
+    for (int step = 0; step < 4 && Focus() != radioButton; ++step) {
         Press(Qt::Key_Down);
+    }
     return Focus() == radioButton;
 }
 
@@ -117,7 +125,7 @@ TEST_F(KeyboardTest, AltAndTheArrowKeysReachEveryCommandOfTheRunnerMenu) {
         {QStringLiteral("Открыть тест"), QStringLiteral("Создать тест"), QStringLiteral("Выход")},
         {QStringLiteral("Шрифт"), QStringLiteral("Цвет")},
         {QStringLiteral("Автор")}};
-    for (int menu = 0; menu < menus.size(); ++menu)
+    for (int menu = 0; menu < menus.size(); ++menu) {
         for (int item = 0; item < menus[menu].size(); ++item) {
             WalkMenu(Form3, menu, item);
             EXPECT_EQ(ActiveMenuText(Form3->Menu()), menus[menu][item]);
@@ -125,6 +133,7 @@ TEST_F(KeyboardTest, AltAndTheArrowKeysReachEveryCommandOfTheRunnerMenu) {
             Press(Qt::Key_Escape);
             ASSERT_TRUE(WaitUntil([] { return !QApplication::activePopupWidget(); }));
         }
+    }
 }
 
 TEST_F(KeyboardTest, ATestIsTakenWithTheKeyboardAlone) {

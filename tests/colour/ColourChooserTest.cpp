@@ -197,9 +197,10 @@ TEST_F(ColourChooserTest, AnswersFollowTheWindowWhilePanelsAndQuestionKeepTheirC
     Apply();
 
     EXPECT_EQ(PixelOf(client, RunnerBackground), QColor(255, 0, 0));
-    for (TRadioButton* answer : AnswerButtons())
+    for (TRadioButton* answer : AnswerButtons()) {
         EXPECT_EQ(PixelOf(client, answer->pos() + BesideTheCircle), QColor(255, 0, 0))
             << answer->y();
+    }
     EXPECT_EQ(PixelOf(client, QPoint(700, 20)), Panel1Colour);
     EXPECT_EQ(PixelOf(client, QPoint(700, 300)), Panel2Colour);
     // The answer labels show their panel, not the window.

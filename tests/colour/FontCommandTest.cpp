@@ -49,12 +49,14 @@ void ChooseRedItalic(QWidget* dialog) {
 }
 
 bool HasReddishPixel(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (pixel.red() > 200 && pixel.green() < 90 && pixel.blue() < 90)
+            if (pixel.red() > 200 && pixel.green() < 90 && pixel.blue() < 90) {
                 return true;
+            }
         }
+    }
     return false;
 }
 
@@ -89,8 +91,9 @@ protected:
 
     std::vector<Look> Looks() const {
         std::vector<Look> looks{LookOf(Form3->Memo1)};
-        for (TLabel* label : NineLabels())
+        for (TLabel* label : NineLabels()) {
             looks.push_back(LookOf(label));
+        }
         return looks;
     }
 
@@ -127,8 +130,9 @@ TEST_F(FontCommandTest, DialogStartsFromTheQuestionFont) {
 TEST_F(FontCommandTest, OkGivesTheQuestionAndAllNineLabelsTheChosenFontHiddenOnesToo) {
     const std::vector<Look> before = Looks();
     ASSERT_TRUE(Form3->Memo1->isHidden());
-    for (TLabel* label : NineLabels())
+    for (TLabel* label : NineLabels()) {
         ASSERT_TRUE(label->isHidden()) << label->text().toStdString();
+    }
 
     ChooseFont(ChooseRedItalic);
 

@@ -21,8 +21,9 @@ MessageBoxes::MessageBoxes() : watch_(std::make_unique<Watch>()) {
     Watch* watch = watch_.get();
     QObject::connect(&watch->poll, &QTimer::timeout, [watch] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        if (!box || !box->isVisible()) {
             return;
+        }
         watch->seen.push_back(RecordOf(box));
         Click(box->button(QMessageBox::Ok));
     });
@@ -72,9 +73,11 @@ QStringList VisibleControls() {
                                                          {"Button3", Form1->Button3},
                                                          {"Button4", Form1->Button4}};
     QStringList names;
-    for (const auto& [name, control] : controls)
-        if (control->isVisibleTo(Form1))
+    for (const auto& [name, control] : controls) {
+        if (control->isVisibleTo(Form1)) {
             names << QString::fromLatin1(name);
+        }
+    }
     return names;
 }
 
@@ -104,8 +107,9 @@ void ChooseVariants(int variants) {
 void EnterQuestion(const QString& question, const QStringList& answers, int correct) {
     TypeInto(Form1->Edit2, question);
     TEdit* answerFields[] = {Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit6};
-    for (qsizetype answer = 0; answer < answers.size(); ++answer)
+    for (qsizetype answer = 0; answer < answers.size(); ++answer) {
         TypeInto(answerFields[answer], answers[answer]);
+    }
     TRadioButton* ticks[] = {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3,
                              Form1->RadioButton4};
     Tick(ticks[correct - 1]);
@@ -124,8 +128,9 @@ QStringList VariantScreen() {
 QStringList QuestionScreen(int variants) {
     QStringList screen{"Label2", "Label11", "Panel3", "Label7"};
     const char* letters[] = {"Label3", "Label4", "Label5", "Label6"};
-    for (int row = 0; row < variants; ++row)
+    for (int row = 0; row < variants; ++row) {
         screen << QString::fromLatin1(letters[row]);
+    }
     screen << "Panel2"
            << "Label8"
            << "Panel1"
@@ -133,10 +138,12 @@ QStringList QuestionScreen(int variants) {
            << "Label10"
            << "Edit2";
     const char* edits[] = {"Edit3", "Edit4", "Edit5", "Edit6"};
-    for (int row = 0; row < variants; ++row)
+    for (int row = 0; row < variants; ++row) {
         screen << QString::fromLatin1(edits[row]);
-    for (int row = 1; row <= variants; ++row)
+    }
+    for (int row = 1; row <= variants; ++row) {
         screen << QStringLiteral("RadioButton%1").arg(row);
+    }
     screen << "Button3";
     return screen;
 }

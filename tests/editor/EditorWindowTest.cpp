@@ -155,8 +155,9 @@ TEST_F(EditorWindowTest, LabelsCarryTheirCaptionsAndFonts) {
     }
     for (QWidget* control :
          std::initializer_list<QWidget*>{Form1->Edit1, Form1->Button1, Form1->ComboBox1,
-                                         Form1->Edit2, Form1->Button3, Form1->Button4})
+                                         Form1->Edit2, Form1->Button3, Form1->Button4}) {
         EXPECT_EQ(FontOf(control).Font, windowFont.Font);
+    }
 }
 
 TEST_F(EditorWindowTest, ButtonsCarryTheirCaptions) {
@@ -164,8 +165,9 @@ TEST_F(EditorWindowTest, ButtonsCarryTheirCaptions) {
     EXPECT_EQ(Form1->Button2->text(), QStringLiteral("OK"));
     EXPECT_EQ(Form1->Button3->text(), QStringLiteral("----->"));
     EXPECT_EQ(Form1->Button4->text(), QStringLiteral("OK"));
-    for (TButton* button : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4})
+    for (TButton* button : {Form1->Button1, Form1->Button2, Form1->Button3, Form1->Button4}) {
         EXPECT_FALSE(button->isDefault());
+    }
 }
 
 TEST_F(EditorWindowTest, PanelsAreLightYellowGreenBackgrounds) {
@@ -189,8 +191,9 @@ TEST_F(EditorWindowTest, ComboBoxHoldsTheThreeCountsWithNoneChosen) {
 
 TEST_F(EditorWindowTest, EditsAndTicksStartEmpty) {
     for (TEdit* edit :
-         {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit6})
+         {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit6}) {
         EXPECT_TRUE(edit->text().isEmpty());
+    }
     for (TRadioButton* tick :
          {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4}) {
         EXPECT_FALSE(tick->isChecked());
@@ -213,8 +216,9 @@ TEST_F(EditorWindowTest, LaterControlsLieAboveEarlierOnesAtSharedPlaces) {
     QWidget* window = Form1->Client();
     for (QWidget* control : std::initializer_list<QWidget*>{
              Form1->ComboBox1, Form1->Button2, Form1->Button3, Form1->Button4, Form1->Panel2,
-             Form1->Panel3, Form1->Edit3, Form1->RadioButton1, Form1->Label2})
+             Form1->Panel3, Form1->Edit3, Form1->RadioButton1, Form1->Label2}) {
         control->show();
+    }
     QWidget* atCombo = window->childAt(346, 18);
     EXPECT_TRUE(atCombo == Form1->ComboBox1 || Form1->ComboBox1->isAncestorOf(atCombo));
     EXPECT_EQ(window->childAt(402, 18), Form1->Button2);
@@ -237,8 +241,9 @@ TEST_F(EditorWindowTest, LabelsArePaintedUnderTheWindowedControlsOfTheirParent) 
         // A parent's children are kept from the lowest to the uppermost.
         bool windowedSeen = false;
         for (QObject* child : parent->children()) {
-            if (!child->isWidgetType())
+            if (!child->isWidgetType()) {
                 continue;
+            }
             const bool label = dynamic_cast<TLabel*>(child) != nullptr;
             EXPECT_FALSE(label && windowedSeen) << child->metaObject()->className();
             windowedSeen = windowedSeen || !label;
@@ -264,8 +269,9 @@ TEST_F(EditorWindowTest, TabKeyVisitsTheControlsInTheirOrder) {
     QList<QWidget*> visited;
     for (qsizetype step = 0; step < order.size(); ++step) {
         QWidget* focus = Form1->focusWidget();
-        if (focus && focus->parentWidget() == Form1->ComboBox1)
+        if (focus && focus->parentWidget() == Form1->ComboBox1) {
             focus = Form1->ComboBox1;
+        }
         visited << focus;
         QTest::keyClick(Form1->focusWidget(), Qt::Key_Tab);
     }

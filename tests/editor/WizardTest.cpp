@@ -21,8 +21,9 @@ QString Answer(int question, int answer) {
 
 QStringList Answers(int question, int variants) {
     QStringList answers;
-    for (int answer = 1; answer <= variants; ++answer)
+    for (int answer = 1; answer <= variants; ++answer) {
         answers << Answer(question, answer);
+    }
     return answers;
 }
 
@@ -71,11 +72,13 @@ TEST_P(ScreensTest, WizardGoesFromTheCountsThroughEachQuestionToTheFinalScreen) 
     EXPECT_EQ(Form1->Label11->text(), QStringLiteral("2"));
     EXPECT_EQ(Form1->DraftIndex, 2);
     EXPECT_EQ(Form1->DraftCorrect, 0);
-    for (TEdit* edit : {Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit6})
+    for (TEdit* edit : {Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit6}) {
         EXPECT_TRUE(edit->text().isEmpty());
+    }
     for (TRadioButton* tick :
-         {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4})
+         {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4}) {
         EXPECT_FALSE(tick->isChecked());
+    }
     ASSERT_TRUE(WaitUntil([] { return !Form1->Button3->isEnabled(); }));
 
     EnterQuestion(QStringLiteral("Вопрос 2"), Answers(2, variants), variants);
@@ -175,9 +178,11 @@ TEST_P(QuestionCountTest, OkTakesOnlyCountsTheBankCanHold) {
     MessageBoxes boxes;
     EnterCount(text);
     std::vector<ModalRecord> errors;
-    for (const ModalRecord& box : boxes.Seen())
-        if (box.Icon == QMessageBox::Critical)
+    for (const ModalRecord& box : boxes.Seen()) {
+        if (box.Icon == QMessageBox::Critical) {
             errors.push_back(box);
+        }
+    }
     if (GetParam().accepted) {
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(Form1->DraftQuestionCount, text.toInt());
@@ -236,8 +241,9 @@ TEST_F(QuestionScreenTest, EachTickNotesItsAnswer) {
     for (int number = 1; number <= 4; ++number) {
         Tick(ticks[number - 1]);
         EXPECT_EQ(Form1->DraftCorrect, number);
-        for (int other = 1; other <= 4; ++other)
+        for (int other = 1; other <= 4; ++other) {
             EXPECT_EQ(ticks[other - 1]->isChecked(), other == number);
+        }
     }
 }
 
@@ -253,8 +259,9 @@ TEST_P(NextQuestionTest, ShowsNoTickWhicheverAnswerWasTicked) {
     EXPECT_EQ(VisibleControls(), QuestionScreen(param.Variants));
     EXPECT_EQ(Form1->DraftCorrect, 0);
     for (TRadioButton* tick :
-         {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4})
+         {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4}) {
         EXPECT_FALSE(tick->isChecked()) << tick->accessibleName().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTick, NextQuestionTest, ::testing::ValuesIn(EveryTick()));
@@ -301,10 +308,11 @@ TEST_P(StoringTest, AllFiveFieldsAreStoredWhateverTheAnswerCount) {
                              QStringLiteral("Четыре")};
     // The fields shown are typed into; the hidden ones hold a text all the same.
     for (int field = 0; field < 5; ++field) {
-        if (field <= variants)
+        if (field <= variants) {
             TypeInto(fields[field], texts[field]);
-        else
+        } else {
             fields[field]->setText(texts[field]);
+        }
     }
     Tick(Form1->RadioButton2);
     ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
@@ -312,8 +320,9 @@ TEST_P(StoringTest, AllFiveFieldsAreStoredWhateverTheAnswerCount) {
 
     const Column columns[] = {Column::Question, Column::Answer1, Column::Answer2, Column::Answer3,
                               Column::Answer4};
-    for (int field = 0; field < 5; ++field)
+    for (int field = 0; field < 5; ++field) {
         EXPECT_EQ(Stored(columns[field], 1), Cp1251(texts[field])) << field;
+    }
     EXPECT_EQ(Stored(Column::Correct, 1), "2");
 }
 
@@ -365,10 +374,12 @@ enum class ResetFrom { CountScreen, VariantScreen, QuestionScreen, FinalScreen }
 class ResetTest : public EditorTest, public ::testing::WithParamInterface<ResetFrom> {};
 
 TEST_P(ResetTest, ExitFromAnyScreenReturnsToTheRunnerWithTheCountScreenRestored) {
-    if (GetParam() != ResetFrom::CountScreen)
+    if (GetParam() != ResetFrom::CountScreen) {
         EnterCount(QStringLiteral("2"));
-    if (GetParam() == ResetFrom::QuestionScreen || GetParam() == ResetFrom::FinalScreen)
+    }
+    if (GetParam() == ResetFrom::QuestionScreen || GetParam() == ResetFrom::FinalScreen) {
         ChooseVariants(3);
+    }
     if (GetParam() == ResetFrom::FinalScreen) {
         EnterQuestion(QStringLiteral("Вопрос 1"), Answers(1, 3), 1);
         EnterQuestion(QStringLiteral("Вопрос 2"), Answers(2, 3), 3);

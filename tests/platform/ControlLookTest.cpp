@@ -16,9 +16,11 @@ namespace {
 int DarkestInk(QWidget* control) {
     const QImage image = control->grab().toImage();
     int darkest = 255;
-    for (int y = 3; y < image.height() - 3; ++y)
-        for (int x = 3; x < image.width() - 3; ++x)
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x) {
             darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+    }
     return darkest;
 }
 
@@ -47,8 +49,9 @@ TEST_F(ControlLookTest, DropDownItemsAreThirteenPixelsTall) {
     QAbstractItemView* list = box->view();
     ASSERT_TRUE(WaitUntil([list] { return list->isVisible(); }));
     ASSERT_EQ(box->count(), 3);
-    for (int row = 0; row < box->count(); ++row)
+    for (int row = 0; row < box->count(); ++row) {
         EXPECT_EQ(list->visualRect(box->model()->index(row, 0)).height(), 13) << row;
+    }
     box->hidePopup();
 }
 

@@ -82,14 +82,16 @@ void TypeSize(QComboBox* sizes, const QString& size) {
 }
 
 bool HasPixelNear(const QImage& image, const QColor& colour) {
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
             if (std::abs(pixel.red() - colour.red()) < 40 &&
                 std::abs(pixel.green() - colour.green()) < 40 &&
-                std::abs(pixel.blue() - colour.blue()) < 40)
+                std::abs(pixel.blue() - colour.blue()) < 40) {
                 return true;
+            }
         }
+    }
     return false;
 }
 
@@ -99,10 +101,12 @@ bool Execute(TFontDialog& dialog, const std::function<void(DialogWidgets&)>& dri
         [drive](QWidget* modal) {
             DialogWidgets widgets(modal);
             EXPECT_TRUE(widgets.Complete());
-            if (widgets.Complete())
+            if (widgets.Complete()) {
                 drive(widgets);
-            if (modal->isVisible())
+            }
+            if (modal->isVisible()) {
                 static_cast<QDialog*>(modal)->reject();
+            }
         },
         "QDialog");
     const bool confirmed = dialog.Execute();
@@ -187,9 +191,11 @@ TEST_F(FontDialogTest, OkGivesEveryAttributeChosen) {
     TFontDialog dialog(start);
     QString otherFace;
     const bool confirmed = Execute(dialog, [&otherFace](DialogWidgets& widgets) {
-        for (int row = 0; row < widgets.Faces->count() && otherFace.isEmpty(); ++row)
-            if (widgets.Faces->item(row)->text() != QStringLiteral("Tahoma"))
+        for (int row = 0; row < widgets.Faces->count() && otherFace.isEmpty(); ++row) {
+            if (widgets.Faces->item(row)->text() != QStringLiteral("Tahoma")) {
                 otherFace = widgets.Faces->item(row)->text();
+            }
+        }
         ASSERT_FALSE(otherFace.isEmpty());
         ClickItem(widgets.Faces, otherFace);
         ClickItem(widgets.Styles, QStringLiteral("Жирный курсив"));
@@ -259,16 +265,18 @@ TEST_F(FontDialogTest, FaceListOffersTheStandInFaceAndEveryInstalledFamilyOnceBy
     TFontDialog dialog(MsSansSerif(11));
     Execute(dialog, [](DialogWidgets& widgets) {
         QStringList faces;
-        for (int row = 0; row < widgets.Faces->count(); ++row)
+        for (int row = 0; row < widgets.Faces->count(); ++row) {
             faces << widgets.Faces->item(row)->text();
+        }
         EXPECT_TRUE(faces.contains(QStringLiteral("Tahoma")));
         for (QString family : QFontDatabase::families()) {
             // A family several foundries make is known to Qt as "Name [foundry]".
             family = family.section(QStringLiteral(" ["), 0, 0);
             EXPECT_EQ(faces.count(family), 1) << family.toStdString();
         }
-        for (const QString& face : faces)
+        for (const QString& face : faces) {
             EXPECT_FALSE(face.contains(QLatin1Char('['))) << face.toStdString();
+        }
         Click(widgets.Cancel);
     });
 }
@@ -325,8 +333,9 @@ TEST_F(FontDialogTest, SizeIsInPointsWithTypicalSizesOffered) {
     TFontDialog dialog(start);
     const bool confirmed = Execute(dialog, [](DialogWidgets& widgets) {
         EXPECT_EQ(widgets.Sizes->currentText(), QStringLiteral("12"));
-        for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "24", "36", "72"})
+        for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "24", "36", "72"}) {
             EXPECT_GE(widgets.Sizes->findText(QString::fromLatin1(size)), 0) << size;
+        }
         TypeSize(widgets.Sizes, QStringLiteral("2x"));
         EXPECT_EQ(widgets.Sizes->currentText(), QStringLiteral("2")) << "a size is a number";
         ChooseEntry(widgets.Sizes, QStringLiteral("36"));

@@ -26,8 +26,9 @@ struct CountedPoll {
 // Lets the ticks due at creation pass, then counts from zero.
 void Settle(std::initializer_list<CountedPoll*> polls) {
     QTest::qWait(60);
-    for (CountedPoll* poll : polls)
+    for (CountedPoll* poll : polls) {
         poll->Ticks = 0;
+    }
 }
 
 TEST(PollTest, TicksOnceAfterAHandlerAndSleepsWhileNoneRuns) {
@@ -86,8 +87,9 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             Regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
         return false;
     }
 };
@@ -96,8 +98,9 @@ protected:
 std::vector<QImage> ScaledFrames(const QString& picture, QSize size) {
     std::vector<QImage> frames;
     QImageReader reader(picture);
-    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read())
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
         frames.push_back(frame.scaled(size).convertToFormat(QImage::Format_RGB32));
+    }
     return frames;
 }
 
@@ -121,11 +124,12 @@ TEST(PictureTest, FramesRepaintOnlyWhatChangedAndAddUpToWholeFrames) {
                                               image->width(), image->height())
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
-        for (std::size_t frame = 0; frame < frames.size(); ++frame)
+        for (std::size_t frame = 0; frame < frames.size(); ++frame) {
             if (shown == frames[frame]) {
                 seen.insert(frame);
                 return true;
             }
+        }
         return false;
     };
     for (int look = 0; look < 12; ++look) {

@@ -23,21 +23,25 @@ QRect OuterRect(TForm* form) {
     for (;;) {
         xcb_query_tree_reply_t* tree =
             xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
-        if (!tree)
+        if (!tree) {
             return {};
+        }
         const bool top = tree->parent == tree->root;
         const xcb_window_t parent = tree->parent;
         std::free(tree);
-        if (top)
+        if (top) {
             break;
+        }
         window = parent;
     }
-    if (window == xcb_window_t(form->winId()))
+    if (window == xcb_window_t(form->winId())) {
         return {};
+    }
     xcb_get_geometry_reply_t* geometry =
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    if (!geometry)
+    if (!geometry) {
         return {};
+    }
     const int border = 2 * geometry->border_width;
     const QRect outer(geometry->x, geometry->y, geometry->width + border,
                       geometry->height + border);

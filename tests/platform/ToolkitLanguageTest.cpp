@@ -33,17 +33,20 @@ struct LanguageTexts {
 // What the toolkit shows under the test's locale: Russian under a Russian
 // one, its own English under the neutral one.
 LanguageTexts ExpectedTexts() {
-    if (QLocale::system().language() == QLocale::Russian)
+    if (QLocale::system().language() == QLocale::Russian) {
         return {"Открыть", "Перейти к:", "&Имя файла:", "&Открыть", "Отмена", "OK"};
+    }
     return {"Open", "Look in:", "File &name:", "&Open", "Cancel", "OK"};
 }
 
 QStringList Texts(QWidget* dialog) {
     QStringList texts;
-    for (const QLabel* label : dialog->findChildren<QLabel*>())
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
         texts << label->text();
-    for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+    }
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
         texts << button->text();
+    }
     return texts;
 }
 
@@ -83,9 +86,10 @@ TEST_F(ToolkitLanguageTest, OpenDialogSpeaksTheUsersLanguage) {
     TOpenDialog(QStringLiteral("*.zet|*.zet")).Execute();
     ASSERT_TRUE(record->Seen);
     EXPECT_EQ(record->Title, QString::fromUtf8(expected.Title));
-    for (const char* text : {expected.LookIn, expected.FileName, expected.Open, expected.Cancel})
+    for (const char* text : {expected.LookIn, expected.FileName, expected.Open, expected.Cancel}) {
         EXPECT_TRUE(texts->contains(QString::fromUtf8(text)))
             << text << " in " << texts->join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 // The columns of the open dialog's detail view that do not show their title or
@@ -98,21 +102,24 @@ QStringList CutColumns(const QTreeView* view) {
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     int width = 0;
     for (int column = 0; column < header->count(); ++column) {
-        if (header->isSectionHidden(column))
+        if (header->isSectionHidden(column)) {
             continue;
+        }
         const QString text = file.siblingAtColumn(column).data().toString();
         const int size = header->sectionSize(column);
         width += size;
         const int textWidth = view->fontMetrics().horizontalAdvance(text) + 2 * margin +
                               (column == 0 ? view->iconSize().width() + margin : 0);
-        if (size < header->sectionSizeHint(column) || size < textWidth)
+        if (size < header->sectionSizeHint(column) || size < textWidth) {
             cut << header->model()->headerData(column, Qt::Horizontal).toString() +
                        QStringLiteral(": ") + text;
+        }
     }
-    if (width > view->viewport()->width())
+    if (width > view->viewport()->width()) {
         cut << QStringLiteral("the columns, %1 pixels wide, are wider than the view, %2 wide")
                    .arg(width)
                    .arg(view->viewport()->width());
+    }
     return cut;
 }
 
@@ -156,8 +163,9 @@ TEST_F(ToolkitLanguageTest, MessageBoxOkFollowsTheUsersLanguage) {
 TEST_F(ToolkitLanguageTest, ProgramsOwnTextsStayRussian) {
     EXPECT_EQ(Form3->windowTitle(), QStringLiteral("Тестер by ZET"));
     QStringList menus;
-    for (const QAction* action : Form3->Menu()->actions())
+    for (const QAction* action : Form3->Menu()->actions()) {
         menus << action->text();
+    }
     EXPECT_EQ(menus.value(0), QStringLiteral("Файл"));
     EXPECT_EQ(menus.value(1), QStringLiteral("Настройки"));
 }

@@ -126,8 +126,9 @@ TEST_F(WindowLayerTest, ClosingHidesAnOrdinaryWindowAndEndsTheProgramForTheMainO
 TEST_F(WindowLayerTest, OnlyTheRunnerCarriesAnIconAndAnEmptyCaptionStaysEmpty) {
     EXPECT_FALSE(Form3->windowIcon().isNull());
     for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form2),
-                        static_cast<TForm*>(Form4), static_cast<TForm*>(Form5)})
+                        static_cast<TForm*>(Form4), static_cast<TForm*>(Form5)}) {
         EXPECT_TRUE(form->windowIcon().isNull()) << form->windowTitle().toStdString();
+    }
 
     Form4->Show();
     EXPECT_TRUE(Form4->windowTitle().isEmpty());
@@ -183,14 +184,16 @@ int Ink(const TFont& font, const QString& letter) {
     painter.drawText(image.rect(), Qt::AlignCenter, letter);
     painter.end();
     int dark = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             dark += qGray(image.pixel(x, y)) < 128;
+        }
+    }
     return dark;
 }
 
 TEST(FontTest, EveryFormFontDrawsTheMarksOfCyrillicLetters) {
-    for (const int height : {11, 13, 16, 19})
+    for (const int height : {11, 13, 16, 19}) {
         for (const bool bold : {false, true}) {
             const TFont font = MsSansSerif(height, bold);
             EXPECT_GT(Ink(font, QStringLiteral("й")), Ink(font, QStringLiteral("и")))
@@ -198,6 +201,7 @@ TEST(FontTest, EveryFormFontDrawsTheMarksOfCyrillicLetters) {
             EXPECT_GT(Ink(font, QStringLiteral("ё")), Ink(font, QStringLiteral("е")))
                 << height << (bold ? " bold" : "");
         }
+    }
 }
 
 TEST(AnsiTest, CyrillicTravelsBothWaysAndUnknownCharactersBecomeQuestionMarks) {

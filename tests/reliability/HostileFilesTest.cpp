@@ -70,8 +70,9 @@ const QString AccessDenied = QStringLiteral("File access denied.");
 
 std::string HighBytes() {
     std::string bytes;
-    for (int byte = 0x80; byte <= 0xFF; ++byte)
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
         bytes.push_back(static_cast<char>(byte));
+    }
     return bytes;
 }
 
@@ -229,14 +230,16 @@ protected:
                                                   QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                   QFileDevice::ExeOther));
             OrdinaryUserFileAccess ordinaryUser;
-            if (!ReadingIsRefused(ToPath(path)))
+            if (!ReadingIsRefused(ToPath(path))) {
                 return nullptr;
+            }
             return OpenTest(path);
         }
         case Way::MadeAndTyped: {
             const std::filesystem::path made = row.Make(ToPath(folder_.path()));
-            if (made.empty())
+            if (made.empty()) {
                 return nullptr;
+            }
             return OpenTest(QString::fromStdString(made.string()));
         }
         case Way::RemovedAfterChoice:
@@ -259,9 +262,10 @@ protected:
 TEST_P(HostileFiles, ShowTheirMessageLeaveTheRunnerUsableAndAGoodTestRunsAfterwards) {
     const Row& row = GetParam();
     auto errorBox = OpenHostile(row);
-    if (!errorBox)
+    if (!errorBox) {
         GTEST_SKIP() << "this system cannot make the file, or lets this user read a file "
                         "without read permission";
+    }
 
     if (row.How == Way::TypedThenAnswered) {
         EXPECT_FALSE(errorBox->Seen) << errorBox->Text.toStdString();
@@ -306,8 +310,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileFiles, ::testing::ValuesIn(Rows),
 // What the question screen shows of texts no editor writes.
 TEST_F(RunnerTest, HighBytesAndLongLinesAreShownAsTheReaderKeepsThem) {
     std::string high;
-    for (int byte = 0x80; byte <= 0xFF; ++byte)
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
         high.push_back(static_cast<char>(byte));
+    }
     OpenTest(WriteTestFile(QStringLiteral("texts.zet"), "1\r\n2\r\n" +
                                                             std::string(TenMegabytes, 'x') +
                                                             "\r\n" + high + "\r\nB\r\n1\r\n"));

@@ -31,8 +31,9 @@ const std::string EarlierTest = "1\r\n2\r\nQ\r\nA\r\nB\r\n2\r\n";
 
 Names NamesIn(const std::filesystem::path& folder) {
     Names names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -67,9 +68,10 @@ protected:
         const Column texts[] = {Column::Question, Column::Answer1, Column::Answer2, Column::Answer3,
                                 Column::Answer4};
         for (int slot = 1; slot <= count; ++slot) {
-            for (const Column column : texts)
+            for (const Column column : texts) {
                 Form1->DraftBank.Store(column, slot,
                                        std::string(255, static_cast<char>('a' + slot % 26)));
+            }
             Form1->DraftBank.Store(Column::Correct, slot, "1");
         }
         Form1->Button4Click();
@@ -124,8 +126,9 @@ TEST_F(SaveWindowFailures, FolderWithoutWritePermissionFailsAtOnceAndKeepsTheEar
     OpenSaveWindow(2);
     {
         OrdinaryUserFileAccess ordinaryUser;
-        if (!CreatingIsRefused(locked))
+        if (!CreatingIsRefused(locked)) {
             GTEST_SKIP() << "the file system lets this user write into a read-only folder";
+        }
         ExpectError(Save(locked / "quiz"), QStringLiteral("File access denied."));
     }
     EXPECT_EQ(Shown(), (Windows{true, true, false}));
@@ -163,9 +166,10 @@ TEST_F(SaveWindowFailures, FileSizeLimitGivesDiskFullAndKeepsTheSaveWindowOpen) 
 
 TEST_F(SaveWindowFailures, DiskThatFillsUpKeepsTheEarlierFileAndTheSaveWindowOpen) {
     SmallDisk disk(folder_ / "disk", 64 * 1024);
-    if (!disk.Mounted())
+    if (!disk.Mounted()) {
         GTEST_SKIP() << "no small disk can be mounted here (" << disk.Error()
                      << "); mounting needs root";
+    }
     folder_.Write("disk/quiz.zet", EarlierTest);
     OpenSaveWindow(255);
     ExpectError(Save(folder_ / "disk" / "quiz"), QStringLiteral("Disk full."));

@@ -73,8 +73,9 @@ TEST_F(ScriptedSession, OpenTakeRepeatFinishBuildSaveFontColourAuthor) {
     TRadioButton* ticks[] = {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3};
     for (int question = 1; question <= 2; ++question) {
         TypeInto(Form1->Edit2, QStringLiteral("Вопрос %1").arg(question));
-        for (int answer = 0; answer < 3; ++answer)
+        for (int answer = 0; answer < 3; ++answer) {
             TypeInto(answers[answer], QStringLiteral("Ответ %1.%2").arg(question).arg(answer + 1));
+        }
         Tick(ticks[question]);
         ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }, Patience));
         Click(Form1->Button3);

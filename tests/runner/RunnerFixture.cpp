@@ -50,9 +50,11 @@ QStringList RunnerTest::VisibleControls() {
                                                          {"RadioButton2", Form3->RadioButton2},
                                                          {"RadioButton3", Form3->RadioButton3},
                                                          {"RadioButton4", Form3->RadioButton4}};
-    for (const auto& [name, control] : controls)
-        if (!control->isHidden())
+    for (const auto& [name, control] : controls) {
+        if (!control->isHidden()) {
             names << QString::fromLatin1(name);
+        }
+    }
     return names;
 }
 
@@ -94,8 +96,9 @@ std::string MakeTest(int count, int variants, int correct) {
     std::string bytes = std::to_string(count) + "\r\n" + std::to_string(variants) + "\r\n";
     for (int question = 1; question <= count; ++question) {
         bytes += ToAnsi(QStringLiteral("Вопрос %1").arg(question)) + "\r\n";
-        for (int answer = 1; answer <= variants; ++answer)
+        for (int answer = 1; answer <= variants; ++answer) {
             bytes += ToAnsi(QStringLiteral("Ответ %1.%2").arg(question).arg(answer)) + "\r\n";
+        }
         bytes += std::to_string(correct) + "\r\n";
     }
     return bytes;

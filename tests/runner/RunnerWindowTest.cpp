@@ -21,8 +21,9 @@ using RunnerWindowTest = ZetTest;
 
 QStringList Texts(const QList<QAction*>& actions) {
     QStringList texts;
-    for (const QAction* action : actions)
+    for (const QAction* action : actions) {
         texts << action->text();
+    }
     return texts;
 }
 
@@ -30,8 +31,9 @@ TEST_F(RunnerWindowTest, OnlyTheRunnerIsVisibleAtStartAndTheEditorIsTheMainWindo
     EXPECT_EQ(Application().MainForm(), Form1);
     EXPECT_FALSE(Application().ShowMainForm);
     EXPECT_TRUE(Form3->isVisible());
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Form1, Form2, Form4, Form5})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Form1, Form2, Form4, Form5}) {
         EXPECT_FALSE(hidden->isVisible()) << hidden->windowTitle().toStdString();
+    }
 
     // Running the loop does not bring the main window up.
     QTimer::singleShot(50, [] { Application().Terminate(); });
@@ -65,14 +67,16 @@ TEST_F(RunnerWindowTest, FirstShowingCentresTheWindowOnTheDesktop) {
 // The number of pixels in the image that are drawn in a colour close to `ink`.
 int InkPixels(const QImage& image, QColor ink) {
     int count = 0;
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
             if (std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) +
                     std::abs(pixel.blue() - ink.blue()) <
-                200)
+                200) {
                 ++count;
+            }
         }
+    }
     return count;
 }
 
@@ -101,8 +105,9 @@ TEST_F(RunnerWindowTest, StartScreenShowsOnlyThePicture) {
              Form3->Button1, Form3->Button2, Form3->Button5, Form3->Panel1, Form3->Label1,
              Form3->Label2, Form3->Label10, Form3->Label8, Form3->Label9, Form3->Memo1,
              Form3->Panel2, Form3->Label4, Form3->Label5, Form3->Label6, Form3->Label7,
-             Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3, Form3->RadioButton4})
+             Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3, Form3->RadioButton4}) {
         EXPECT_TRUE(control->isHidden());
+    }
     EXPECT_FALSE(Form3->Button1->isEnabled());
 }
 
@@ -123,9 +128,11 @@ TEST_F(RunnerWindowTest, PictureIsAnimatedWithFourFramesOf100Milliseconds) {
     const QImage shown = Form3->Image1->grab().toImage();
     EXPECT_EQ(shown.size(), QSize(417, 321));
     int coloured = 0;
-    for (int y = 200; y < 240; ++y)
-        for (int x = 0; x < shown.width(); ++x)
+    for (int y = 200; y < 240; ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
             coloured += shown.pixelColor(x, y).saturation() > 100;
+        }
+    }
     EXPECT_GT(coloured, 500);
 }
 
@@ -134,8 +141,9 @@ TEST_F(RunnerWindowTest, ControlsStackAsTheyWereCreated) {
     // above Panel2; the picture below everything.
     QWidget* client = Form3->Client();
     for (QWidget* control :
-         std::initializer_list<QWidget*>{Form3->Panel1, Form3->Memo1, Form3->Panel2})
+         std::initializer_list<QWidget*>{Form3->Panel1, Form3->Memo1, Form3->Panel2}) {
         control->show();
+    }
     Form3->RadioButton1->show();
     EXPECT_EQ(client->childAt(100, 192), Form3->Panel2);
     EXPECT_EQ(client->childAt(100, 136), Form3->Memo1);
@@ -187,8 +195,9 @@ TEST_F(RunnerWindowTest, TimerPollsEvery100Milliseconds) {
 TEST_F(RunnerWindowTest, TabKeyRunsFromTheAnswersThroughTheButtons) {
     for (QWidget* control : std::initializer_list<QWidget*>{
              Form3->Memo1, Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
-             Form3->RadioButton4, Form3->Button1, Form3->Button2, Form3->Button5})
+             Form3->RadioButton4, Form3->Button1, Form3->Button2, Form3->Button5}) {
         control->show();
+    }
     Form3->Button1->setEnabled(true);
     Form3->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
@@ -200,9 +209,11 @@ TEST_F(RunnerWindowTest, TabKeyRunsFromTheAnswersThroughTheButtons) {
         {Form3->Button1, "Button1"},           {Form3->Button2, "Button2"},
         {Form3->Button5, "Button5"},           {Form3->Memo1, "Memo1"}};
     for (int press = 0; press < 5; ++press) {
-        for (const auto& [control, name] : names)
-            if (QApplication::focusWidget() == control)
+        for (const auto& [control, name] : names) {
+            if (QApplication::focusWidget() == control) {
                 order << QString::fromLatin1(name);
+            }
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     // The answers form one group, which the Tab key enters once; the arrow keys

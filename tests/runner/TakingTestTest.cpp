@@ -63,12 +63,14 @@ TEST_P(NextQuestion, ShowsNoTickWhicheverAnswerWasTicked) {
     EXPECT_EQ(Form3->Label8->text(), QStringLiteral("ВОПРОС  2"));
     EXPECT_EQ(Form3->Memo1->Text(), QStringLiteral("Вопрос 2"));
     for (TRadioButton* tick :
-         {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3, Form3->RadioButton4})
+         {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3, Form3->RadioButton4}) {
         EXPECT_FALSE(tick->isChecked()) << tick->accessibleName().toStdString();
+    }
     QStringList expected = QuestionScreen2;
-    for (int answer = 3; answer <= param.Variants; ++answer)
+    for (int answer = 3; answer <= param.Variants; ++answer) {
         expected << QStringLiteral("Label%1").arg(answer + 3)
                  << QStringLiteral("RadioButton%1").arg(answer);
+    }
     expected.sort();
     EXPECT_EQ(ShownOverThePicture(), expected);
 }

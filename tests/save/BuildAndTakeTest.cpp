@@ -54,8 +54,9 @@ TEST_F(BuildAndTakeTest, TestBuiltInTheEditorIsSavedOpenedAndTakenInTheRunner) {
     ASSERT_TRUE(WaitUntil([] { return Form1->isVisible(); }));
     EnterCount(QStringLiteral("3"));
     ChooseVariants(3);
-    for (const Question& question : Questions)
+    for (const Question& question : Questions) {
         EnterQuestion(question.text, question.answers, question.correct);
+    }
     ASSERT_EQ(Form1->Label11->text(), QStringLiteral("Все 3 вопросов были созданы"));
     Click(Form1->Button4);
     ASSERT_TRUE(Form2->isVisible());
@@ -81,8 +82,9 @@ TEST_F(BuildAndTakeTest, TestBuiltInTheEditorIsSavedOpenedAndTakenInTheRunner) {
     EXPECT_TRUE(Form3->RadioButton4->isHidden());
 
     // Take it with every answer right.
-    for (const Question& question : Questions)
+    for (const Question& question : Questions) {
         AnswerInRunner(question.correct);
+    }
     EXPECT_EQ(Form3->Label9->text(), QStringLiteral("Ваша оценка: 5"));
     EXPECT_EQ(Form3->Label10->text(), QStringLiteral("Количество правильных ответов: 3"));
 

@@ -54,10 +54,12 @@ void PrepareDraft() {
     const std::pair<Column, const char*> slot2[] = {
         {Column::Question, "2 + 2"}, {Column::Answer1, "3"}, {Column::Answer2, "4"},
         {Column::Answer3, ""},       {Column::Answer4, ""},  {Column::Correct, "2"}};
-    for (const auto& [column, text] : slot1)
+    for (const auto& [column, text] : slot1) {
         Form1->DraftBank.Store(column, 1, Cp1251(QString::fromUtf8(text)));
-    for (const auto& [column, text] : slot2)
+    }
+    for (const auto& [column, text] : slot2) {
         Form1->DraftBank.Store(column, 2, Cp1251(QString::fromUtf8(text)));
+    }
 }
 
 std::string DraftFile() {

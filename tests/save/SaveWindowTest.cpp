@@ -45,8 +45,9 @@ TEST_F(SaveWindowTest, ControlsLieAtTheirPlacesWithTheirTexts) {
     EXPECT_EQ(Form2->Button1->text().at(0), QLatin1Char('C')) << "the first letter is Latin";
     EXPECT_FALSE(Form2->Button1->isDefault());
     for (QWidget* control :
-         std::initializer_list<QWidget*>{Form2->Label1, Form2->Edit1, Form2->Button1})
+         std::initializer_list<QWidget*>{Form2->Label1, Form2->Edit1, Form2->Button1}) {
         EXPECT_FALSE(control->isHidden());
+    }
 }
 
 TEST_F(SaveWindowTest, TabGoesFromTheFieldToTheButton) {
@@ -64,9 +65,11 @@ TEST_F(SaveWindowTest, LabelShowsTheWindowsColour) {
     // Around the letters the label shows what lies under it.
     const QRect label = Form2->Label1->geometry();
     int yellow = 0;
-    for (int y = label.top(); y <= label.bottom(); ++y)
-        for (int x = label.left(); x <= label.right(); ++x)
+    for (int y = label.top(); y <= label.bottom(); ++y) {
+        for (int x = label.left(); x <= label.right(); ++x) {
             yellow += picture.pixelColor(x, y) == QColor(Qt::yellow) ? 1 : 0;
+        }
+    }
     EXPECT_GT(yellow, label.width() * label.height() / 2);
 }
 
@@ -201,8 +204,9 @@ TEST_F(SaveWindowTest, NameInAMissingFolderFailsAtOnceAndNothingElseHappens) {
 }
 
 TEST_F(SaveWindowTest, FolderWithoutWriteAccessIsRefused) {
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         GTEST_SKIP() << "the superuser may write into any folder";
+    }
     const QString locked = folder_.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkdir(locked));
     ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));

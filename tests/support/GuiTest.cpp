@@ -15,8 +15,9 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > milliseconds)
+        if (clock.elapsed() > milliseconds) {
             return false;
+        }
         QTest::qWait(5);
     }
     return true;
@@ -33,27 +34,32 @@ void Tick(QRadioButton* radioButton) {
 
 void ChooseMenu(QMenuBar* menuBar, const QString& menu, const QString& item) {
     QAction* top = nullptr;
-    for (QAction* action : menuBar->actions())
-        if (action->text() == menu)
+    for (QAction* action : menuBar->actions()) {
+        if (action->text() == menu) {
             top = action;
+        }
+    }
     ASSERT_NE(top, nullptr) << menu.toStdString();
     QTest::mouseClick(menuBar, Qt::LeftButton, Qt::NoModifier,
                       menuBar->actionGeometry(top).center());
     QMenu* popup = top->menu();
     ASSERT_TRUE(WaitUntil([popup] { return popup->isVisible(); }));
     QAction* command = nullptr;
-    for (QAction* action : popup->actions())
-        if (action->text() == item)
+    for (QAction* action : popup->actions()) {
+        if (action->text() == item) {
             command = action;
+        }
+    }
     ASSERT_NE(command, nullptr) << item.toStdString();
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
                       popup->actionGeometry(command).center());
 }
 
 void TypeText(QWidget* widget, const QString& text) {
-    for (const QChar character : text)
+    for (const QChar character : text) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
                             Qt::NoModifier);
+    }
 }
 
 void TypeInto(QWidget* field, const QString& text) {
@@ -86,8 +92,9 @@ std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer,
             return;
         }
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || (className && !modal->inherits(className)))
+        if (!modal || !modal->isVisible() || (className && !modal->inherits(className))) {
             return;
+        }
         poll->stop();
         poll->deleteLater();
         *record = RecordOf(modal);
@@ -131,9 +138,11 @@ void PrintTo(const TickCase& tick, std::ostream* out) {
 
 std::vector<TickCase> EveryTick() {
     std::vector<TickCase> ticks;
-    for (int variants = 2; variants <= 4; ++variants)
-        for (int ticked = 1; ticked <= variants; ++ticked)
+    for (int variants = 2; variants <= 4; ++variants) {
+        for (int ticked = 1; ticked <= variants; ++ticked) {
             ticks.push_back({variants, ticked});
+        }
+    }
     return ticks;
 }
 
@@ -144,8 +153,9 @@ void ZetTest::SetUp() {
 
 void ZetTest::TearDown() {
     for (QWidget* modal = QApplication::activeModalWidget(); modal;
-         modal = QApplication::activeModalWidget())
+         modal = QApplication::activeModalWidget()) {
         modal->close();
+    }
     DeleteWindows();
     application_.reset();
 }
