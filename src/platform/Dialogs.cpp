@@ -2,13 +2,19 @@
 
 #include "Application.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QTextLayout>
@@ -117,17 +123,63 @@ void ShowInformation(const QString& text) {
     ShowMessageBox(QMessageBox::Information, QStringLiteral("Information"), text);
 }
 
+namespace {
+
+// The dialog's file list as its file model gives it, but for the blank
+// picture the model sets before the first column's title: the file model
+// makes a new one for every painting of the list's header, and Qt's pixmap
+// cache would keep a copy of each. This model makes it once.
+class FileListModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DecorationRole || orientation != Qt::Horizontal)
+            return QIdentityProxyModel::headerData(section, orientation, role);
+        auto kept = pictures_.find(section);
+        if (kept == pictures_.end()) {
+            const QVariant picture = QIdentityProxyModel::headerData(section, orientation, role);
+            kept = pictures_.insert(
+                section, picture.isNull() ? picture : QVariant(qvariant_cast<QPixmap>(picture)));
+        }
+        return *kept;
+    }
+
+private:
+    mutable QHash<int, QVariant> pictures_;
+};
+
+} // namespace
+
+TOpenDialog::TOpenDialog(const QString& filter) : filter_(filter) {
+}
+
+TOpenDialog::~TOpenDialog() = default;
+
 bool TOpenDialog::Execute() {
-    QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!dialog_) {
+        dialog_ = std::make_unique<QFileDialog>();
+        dialog_->setOption(QFileDialog::DontUseNativeDialog);
+        dialog_->setOption(QFileDialog::HideNameFilterDetails);
+        dialog_->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog_->setFileMode(QFileDialog::AnyFile);
+        dialog_->setProxyModel(new FileListModel(dialog_.get()));
+        const qsizetype bar = filter_.indexOf(QLatin1Char('|'));
+        dialog_->setNameFilter(filter_.left(bar) + QStringLiteral(" (") + filter_.mid(bar + 1) +
+                               QLatin1Char(')'));
+    }
+    QFileDialog& dialog = *dialog_;
     dialog.setDirectory(QDir::currentPath());
-    const qsizetype bar = filter_.indexOf(QLatin1Char('|'));
-    dialog.setNameFilter(filter_.left(bar) + QStringLiteral(" (") + filter_.mid(bar + 1) +
-                         QLatin1Char(')'));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // A name typed into an earlier showing is not offered again; Qt's dialog
+    // has no call that empties its name field.
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->clear();
+    const int result = dialog.exec();
+    // The list of completions of a typed name is a window of its own, which
+    // would outlive the dialog and keep the activation.
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+        completer->popup()->hide();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     fileName_ = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
     QDir::setCurrent(QFileInfo(fileName_).absolutePath());
