@@ -165,6 +165,10 @@ void TForm1::ComboBox1Change() {
 }
 
 void TForm1::Button2Click() {
+    // After "Выход" the chooser still shows the last choice, with "OK"
+    // enabled, while the count was reset: the choice shown is the one taken.
+    if (DraftVariantCount == 0 && ComboBox1->ItemIndex() >= 0)
+        ComboBox1Change();
     HideControls({Label1, ComboBox1, Button2});
     ShowControls({Panel2, Panel3});
     Start();
