@@ -184,6 +184,11 @@ void TForm1::ComboBox1Change() {
 }
 
 void TForm1::Button2Click() {
+    // After "Выход" the chooser still shows the last choice, with "OK"
+    // enabled, while the count was reset: the choice shown is the one taken.
+    if (DraftVariantCount == 0 && ComboBox1->ItemIndex() >= 0) {
+        ComboBox1Change();
+    }
     VariantControls.Hide();
     AnswerPanels.Show();
     Start();

@@ -9,6 +9,7 @@
 #include <QMovie>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QValidator>
 #include <QWindow>
 #include <algorithm>
 
@@ -54,8 +55,47 @@ TButton::TButton(QWidget* parent, int left, int top, int width, int height, cons
     connect(this, &QPushButton::clicked, this, [this] { Invoke(OnClick); });
 }
 
+namespace {
+
+// Keeps an edit's text on one line, as the edit shows it: a line break that
+// comes in with a paste, a drop or a text set by the program becomes a space.
+// A field of a test file is one line of the file; a line break in it would
+// shift every later line.
+class SingleLine : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& position) const override {
+        QString line;
+        line.reserve(text.size());
+        int cursor = position;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar character = text[i];
+            if (character == QLatin1Char('\r') || character == QLatin1Char('\n')) {
+                // CR LF is one line break, one space.
+                if (character == QLatin1Char('\r') && i + 1 < text.size() &&
+                    text[i + 1] == QLatin1Char('\n')) {
+                    if (i + 1 < position) {
+                        --cursor;
+                    }
+                    ++i;
+                }
+                line += QLatin1Char(' ');
+            } else {
+                line += character;
+            }
+        }
+        text = line;
+        position = cursor;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 TEdit::TEdit(QWidget* parent, int left, int top, int width, int height) : TControl(parent) {
     setGeometry(left, top, width, height);
+    setValidator(new SingleLine(this));
     connect(this, &QLineEdit::textChanged, this, [this] { Invoke(OnChange); });
 }
 

@@ -81,6 +81,8 @@ public:
 };
 
 // A single-line edit. OnChange runs on every change of the text, typed or set.
+// Each line break that reaches its text (pasted, dropped or set) becomes a
+// space, a CR LF pair one space.
 class TEdit : public TControl<QLineEdit> {
 public:
     TEdit(QWidget* parent, int left, int top, int width, int height);

@@ -2,6 +2,9 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <memory>
+
+class QFileDialog;
 
 // A modal box with one OK button, centred on the screen. All windows of the
 // program are disabled while it is open; afterwards the window that was active
@@ -19,7 +22,10 @@ void ShowInformation(const QString& text);
 class TOpenDialog {
 public:
     // The filter as "description|pattern", for example "*.zet|*.zet".
-    explicit TOpenDialog(const QString& filter) : filter_(filter) {}
+    explicit TOpenDialog(const QString& filter);
+    ~TOpenDialog();
+    TOpenDialog(const TOpenDialog&) = delete;
+    TOpenDialog& operator=(const TOpenDialog&) = delete;
 
     // Shows the dialog modally; false when it is cancelled.
     bool Execute();
@@ -30,4 +36,9 @@ public:
 private:
     QString filter_;
     QString fileName_;
+    // Made at the first showing and kept for the next ones. A new dialog each
+    // time makes new icons, and Qt keeps a copy of every icon it draws in its
+    // pixmap cache, so each showing would leave about 20 KB behind until the
+    // cache is full.
+    std::unique_ptr<QFileDialog> dialog_;
 };

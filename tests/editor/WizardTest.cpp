@@ -421,10 +421,12 @@ TEST_F(WizardTest, NextTestAfterAResetStartsWithWhatTheResetLeft) {
     EXPECT_EQ(Form1->DraftVariantCount, 0);
     Click(Form1->Button2);
 
-    // No answer rows; the last question's texts and tick; the question prompt.
-    EXPECT_EQ(VisibleControls(), QuestionScreen(0));
+    // The choice shown is taken: rows A to C; the last question's texts and
+    // tick; the question prompt.
+    EXPECT_EQ(Form1->DraftVariantCount, 3);
+    EXPECT_EQ(VisibleControls(), QuestionScreen(3));
     EXPECT_EQ(Form1->Label2->text(), QStringLiteral("Введите вопрос:"));
-    EXPECT_EQ(Form1->Label10->text(), QStringLiteral("Количество вариантов ответа - 0"));
+    EXPECT_EQ(Form1->Label10->text(), QStringLiteral("Количество вариантов ответа - 3"));
     EXPECT_EQ(Form1->Label11->text(), QStringLiteral("1"));
     EXPECT_EQ(Form1->Edit2->text(), QStringLiteral("Старый вопрос"));
     EXPECT_EQ(Form1->Edit3->text(), Answer(1, 1));

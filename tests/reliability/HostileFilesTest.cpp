@@ -215,10 +215,15 @@ protected:
         case Way::ReplacedByFolderAfterChoice:
             WriteTestFile(QStringLiteral("hostile.zet"), row.Bytes());
             return Open([path](QFileDialog* dialog) {
-                QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [path] {
-                    EXPECT_TRUE(QFile::remove(path));
-                    EXPECT_TRUE(QDir().mkdir(path));
-                });
+                // The runner keeps its dialog: the good test opened afterwards
+                // must find it as it was.
+                QObject::connect(
+                    dialog, &QFileDialog::fileSelected, dialog,
+                    [path] {
+                        EXPECT_TRUE(QFile::remove(path));
+                        EXPECT_TRUE(QDir().mkdir(path));
+                    },
+                    Qt::SingleShotConnection);
                 TypeName(dialog, path);
             });
         case Way::Unreadable: {
@@ -245,8 +250,9 @@ protected:
         case Way::RemovedAfterChoice:
             WriteTestFile(QStringLiteral("hostile.zet"), row.Bytes());
             return Open([path](QFileDialog* dialog) {
-                QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                                 [path] { EXPECT_TRUE(QFile::remove(path)); });
+                QObject::connect(
+                    dialog, &QFileDialog::fileSelected, dialog,
+                    [path] { EXPECT_TRUE(QFile::remove(path)); }, Qt::SingleShotConnection);
                 TypeName(dialog, path);
             });
         }
