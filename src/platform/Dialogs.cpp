@@ -63,8 +63,9 @@ public:
 
     QSize sizeHint() const override {
         int natural = 0;
-        for (const QString& paragraph : text().split(QLatin1Char('\n')))
+        for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
             natural = std::max(natural, fontMetrics().horizontalAdvance(paragraph) + 1);
+        }
         const int width = std::min(natural, widest_);
         return {width, heightForWidth(width)};
     }
@@ -95,8 +96,9 @@ private:
 // screen and 500 pixels wide, as Qt wraps a text with spaces.
 void ShowWrapped(QMessageBox& box) {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label || !box.layout())
+    if (!label || !box.layout()) {
         return;
+    }
     const QScreen* screen = box.screen();
     const int widest = std::min(500, (screen ? screen->availableGeometry().width() : 1000) / 2);
     auto* text = new MessageText(label->text(), widest);
@@ -239,8 +241,9 @@ public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DecorationRole || orientation != Qt::Horizontal)
+        if (role != Qt::DecorationRole || orientation != Qt::Horizontal) {
             return QIdentityProxyModel::headerData(section, orientation, role);
+        }
         auto kept = pictures_.find(section);
         if (kept == pictures_.end()) {
             const QVariant picture = QIdentityProxyModel::headerData(section, orientation, role);
@@ -279,13 +282,15 @@ bool TOpenDialog::Execute() {
     dialog.setDirectory(QDir::currentPath());
     // A name typed into an earlier showing is not offered again; Qt's dialog
     // has no call that empties its name field.
-    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
         name->clear();
+    }
     const int result = dialog.exec();
     // The list of completions of a typed name is a window of its own, which
     // would outlive the dialog and keep the activation.
-    for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
         completer->popup()->hide();
+    }
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }

@@ -52,14 +52,16 @@ public:
     BoxWatch() {
         QObject::connect(&poll_, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+            if (!box || !box->isVisible()) {
                 return;
+            }
             Shown shown;
             shown.Text = box->text();
             shown.Format = box->textFormat();
             for (const QLabel* label : box->findChildren<QLabel*>()) {
-                if (!label->isVisible() || label->text().isEmpty())
+                if (!label->isVisible() || label->text().isEmpty()) {
                     continue;
+                }
                 shown.LabelTexts << label->text();
                 shown.LabelFormats.push_back(label->textFormat());
                 shown.LabelInBox = QRect(label->mapTo(box, QPoint(0, 0)), label->size());
@@ -252,8 +254,9 @@ TEST_P(HostileMessages, AreShownAsPlainTextAndLoadNothing) {
     EXPECT_EQ(error.Text, NotAnInteger(text));
     EXPECT_EQ(error.Format, Qt::PlainText);
     EXPECT_EQ(error.LabelTexts, QStringList{NotAnInteger(text)});
-    for (const Qt::TextFormat format : error.LabelFormats)
+    for (const Qt::TextFormat format : error.LabelFormats) {
         EXPECT_EQ(format, Qt::PlainText);
+    }
     EXPECT_FALSE(guard.Caught()) << "a message box was about to read its text as markup";
     EXPECT_FALSE(pipe.OpenedForReading()) << "the named pipe in the text was opened";
 }

@@ -59,8 +59,9 @@ void ShowAndCancel() {
     bool listed = false;
     QObject::connect(&poll, &QTimer::timeout, [&listed] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        if (!dialog || !dialog->isVisible()) {
             return;
+        }
         // One more turn of the event loop after the listing lets it be painted.
         if (listed) {
             dialog->reject();
@@ -74,8 +75,9 @@ void ShowAndCancel() {
 }
 
 TEST_F(RunnerTest, OpenDialogShownFiveHundredTimesLeavesTheMemoryWhereItLevelledOff) {
-    for (int file = 1; file <= TestFiles; ++file)
+    for (int file = 1; file <= TestFiles; ++file) {
         WriteTestFile(QStringLiteral("test%1.zet").arg(file), MakeTest(1, 2, 1));
+    }
     ASSERT_TRUE(QDir::setCurrent(folder_.path()));
 
     // The least in use after each of five showings: what a showing leaves
@@ -88,12 +90,14 @@ TEST_F(RunnerTest, OpenDialogShownFiveHundredTimesLeavesTheMemoryWhereItLevelled
         }
         return least;
     };
-    for (int showing = 0; showing < 45; ++showing)
+    for (int showing = 0; showing < 45; ++showing) {
         ShowAndCancel();
+    }
     const std::size_t levelled = showFive();
     const std::size_t residentBefore = ResidentKilobytes();
-    for (int showing = 50; showing < 495; ++showing)
+    for (int showing = 50; showing < 495; ++showing) {
         ShowAndCancel();
+    }
     const std::size_t after = showFive();
 
     const std::size_t growth = after > levelled ? after - levelled : 0;

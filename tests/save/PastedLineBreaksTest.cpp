@@ -75,8 +75,9 @@ TEST_F(PastedLineBreaksTest, EveryFieldKeepsOneLineAndTheSavedTestCanBeTaken) {
     const QString answers[] = {QStringLiteral("3"), QStringLiteral("4\n"), QStringLiteral("5"),
                                QStringLiteral("6")};
     TEdit* fields[] = {Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit6};
-    for (int answer = 0; answer < 4; ++answer)
+    for (int answer = 0; answer < 4; ++answer) {
         Paste(fields[answer], answers[answer]);
+    }
     Tick(Form1->RadioButton2);
     ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
     Click(Form1->Button3);

@@ -22,8 +22,9 @@ void OpenEditor() {
 
 // Empties the fields the last question left and enters a question.
 void EnterFreshQuestion(const QString& question, const QStringList& answers, int correct) {
-    for (TEdit* field : {Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit6})
+    for (TEdit* field : {Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit6}) {
         field->clear();
+    }
     EnterQuestion(question, answers, correct);
 }
 
