@@ -280,10 +280,16 @@ bool TOpenDialog::Execute() {
     }
     QFileDialog& dialog = *dialog_;
     dialog.setDirectory(QDir::currentPath());
-    // A name typed into an earlier showing is not offered again; Qt's dialog
-    // has no call that empties its name field.
+    // A name typed or a file picked in an earlier showing is not offered
+    // again (a file still picked would be taken instead of a name typed); Qt's
+    // dialog has no call that empties its name field or its choice.
     if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
         name->clear();
+    }
+    for (const char* list : {"listView", "treeView"}) {
+        if (auto* view = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(list))) {
+            view->clearSelection();
+        }
     }
     const int result = dialog.exec();
     // The list of completions of a typed name is a window of its own, which

@@ -6,6 +6,7 @@
 #include "runner/RunnerFixture.h"
 #include "runner/Unit3.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -117,6 +118,8 @@ struct Start {
     QString Folder;
     QString Name;
     QStringList Filters;
+    // Files already picked in the dialog's list.
+    qsizetype Picked = 0;
 };
 
 // Chooses "Открыть тест", notes how the dialog starts and lets `answer` deal
@@ -130,6 +133,8 @@ Start ShowDialog(const std::function<void(QFileDialog*)>& answer) {
             start->Folder = QDir(fileDialog->directory()).canonicalPath();
             start->Name = name->text();
             start->Filters = fileDialog->nameFilters();
+            auto* list = fileDialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            start->Picked = list->selectionModel()->selectedRows().size();
             answer(fileDialog);
         },
         "QFileDialog");
@@ -180,6 +185,7 @@ TEST_F(RunnerTest, OpenDialogStartsEveryShowingInTheCurrentFolderWithAnEmptyName
     const Start third = ShowDialog([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(third.Folder, sub);
     EXPECT_EQ(third.Name, QString());
+    EXPECT_EQ(third.Picked, 0) << "the test opened before is still picked";
 }
 
 } // namespace
