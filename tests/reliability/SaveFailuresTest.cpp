@@ -74,15 +74,6 @@ TEST(SaveFailures, FolderThatDoesNotExistIsRefusedAndCreatesNothing) {
     EXPECT_EQ(folder.Read("quiz.zet"), EarlierTest);
 }
 
-Names NamesIn(const std::filesystem::path& folder) {
-    Names names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 ino_t InodeOf(const std::filesystem::path& name) {
     struct stat status {};
     stat(name.c_str(), &status);

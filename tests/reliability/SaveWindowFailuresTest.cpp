@@ -29,15 +29,6 @@ using Names = std::vector<std::string>;
 
 const std::string EarlierTest = "1\r\n2\r\nQ\r\nA\r\nB\r\n2\r\n";
 
-Names NamesIn(const std::filesystem::path& folder) {
-    Names names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct Windows {
     bool Editor;
     bool Save;

@@ -9,6 +9,16 @@
 #include <string_view>
 #include <vector>
 
+// The names of the entries in `folder`, sorted.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A new empty folder under the system's temporary folder, removed with all it
 // holds when the object goes away. Files in it are written and read as raw bytes.
 class TemporaryFolder {
@@ -42,14 +52,7 @@ public:
     }
 
     // The names of the entries in the folder, sorted.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return NamesIn(path_); }
 
 private:
     std::filesystem::path path_;

@@ -1,6 +1,7 @@
 #include "SaveFixture.h"
 
 #include "editor/Unit1.h"
+#include "runner/RunnerFixture.h"
 #include "runner/Unit3.h"
 #include "save/Unit2.h"
 
@@ -40,14 +41,6 @@ std::string ExpectedFile() {
                                  "Столица Канады?\r\nТоронто\r\nМонреаль\r\nОттава\r\n3\r\n"));
 }
 
-void AnswerInRunner(int number) {
-    TRadioButton* ticks[] = {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
-                             Form3->RadioButton4};
-    Tick(ticks[number - 1]);
-    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
-    Click(Form3->Button1);
-}
-
 TEST_F(BuildAndTakeTest, TestBuiltInTheEditorIsSavedOpenedAndTakenInTheRunner) {
     // Build: "Создать тест", the counts, the three questions, "OK".
     ChooseMenu(Form3->Menu(), QStringLiteral("Файл"), QStringLiteral("Создать тест"));
@@ -83,16 +76,16 @@ TEST_F(BuildAndTakeTest, TestBuiltInTheEditorIsSavedOpenedAndTakenInTheRunner) {
 
     // Take it with every answer right.
     for (const Question& question : Questions) {
-        AnswerInRunner(question.correct);
+        Answer(question.correct);
     }
     EXPECT_EQ(Form3->Label9->text(), QStringLiteral("Ваша оценка: 5"));
     EXPECT_EQ(Form3->Label10->text(), QStringLiteral("Количество правильных ответов: 3"));
 
     // Again, with the last answer wrong: the grade has a decimal comma.
     Click(Form3->Button2);
-    AnswerInRunner(1);
-    AnswerInRunner(2);
-    AnswerInRunner(1);
+    Answer(1);
+    Answer(2);
+    Answer(1);
     EXPECT_EQ(Form3->Label9->text(), QStringLiteral("Ваша оценка: 3,33333333333333"));
     EXPECT_EQ(Form3->Label10->text(), QStringLiteral("Количество правильных ответов: 2"));
 }

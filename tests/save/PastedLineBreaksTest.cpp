@@ -5,6 +5,7 @@
 #include "SaveFixture.h"
 
 #include "editor/Unit1.h"
+#include "runner/RunnerFixture.h"
 #include "runner/Unit3.h"
 #include "save/Unit2.h"
 
@@ -27,14 +28,6 @@ void PasteAtCursor(QLineEdit* field, const QString& text) {
 void Paste(QLineEdit* field, const QString& text) {
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
     PasteAtCursor(field, text);
-}
-
-void AnswerInRunner(int number) {
-    TRadioButton* ticks[] = {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
-                             Form3->RadioButton4};
-    Tick(ticks[number - 1]);
-    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
-    Click(Form3->Button1);
 }
 
 TEST_F(PastedLineBreaksTest, EveryFieldKeepsOneLineAndTheSavedTestCanBeTaken) {
@@ -106,9 +99,9 @@ TEST_F(PastedLineBreaksTest, EveryFieldKeepsOneLineAndTheSavedTestCanBeTaken) {
     EXPECT_EQ(Form3->Memo1->Text(), QStringLiteral("Столица Франции?"));
     EXPECT_EQ(Form3->Label4->text(), QStringLiteral("Па риж"));
     EXPECT_EQ(Form3->Label7->text(), QStringLiteral("Мар  сель"));
-    AnswerInRunner(1);
+    Answer(1);
     EXPECT_EQ(Form3->Memo1->Text(), QStringLiteral("2 + 0  + 2"));
-    AnswerInRunner(2);
+    Answer(2);
     EXPECT_EQ(Form3->Label9->text(), QStringLiteral("Ваша оценка: 5"));
     EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen().front().Text.toStdString();
 }
