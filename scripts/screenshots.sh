@@ -160,14 +160,16 @@ settle 1
 shoot "$runner" runner-start
 
 # Taking the test: "Файл" → "Открыть тест", the file's name typed into the
-# dialog, the first answer ticked, the second question answered wrongly. The
-# radio buttons carry the names of their answers.
+# dialog, the first question before and after its answer is ticked ("----->"
+# waits for a tick), the second question answered wrongly. The radio buttons
+# carry the names of their answers.
 menu "$runner" 0 0
-new_window "$runner" >/dev/null
-settle
+dialog=$(new_window "$runner")
+shoot "$dialog" open-dialog
 type_text "$work/tests/example.zet"
 xdotool key Return
 settle
+shoot "$runner" runner-waiting
 click "Москва" "radio button"
 shoot "$runner" runner-question
 click "----->" "push button"
