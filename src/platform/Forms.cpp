@@ -88,8 +88,8 @@ void SkipTaskbar(QWidget* window) {
 }
 
 // The frame the window manager will draw around a window that is not mapped
-// yet, asked for beforehand as the window manager specification of
-// freedesktop.org allows (_NET_REQUEST_FRAME_EXTENTS). None where the window
+// yet, asked for beforehand as freedesktop.org's extended window manager
+// hints allow (_NET_REQUEST_FRAME_EXTENTS). None where the window
 // system or its window manager cannot tell.
 std::optional<QMargins> AskFrameMargins(QWidget* window) {
 #if defined(ZET_HAVE_XCB)
