@@ -23,17 +23,9 @@ done
 # Opens "Файл" → "Открыть тест" from the keyboard, types the name into the
 # dialog's file name field and presses Enter; waits until the dialog is gone.
 open_through_dialog() {
-    local pid=$1 window=$2 name=$3 dialog=""
-    for key in alt Down Return; do
-        xdotool key "$key"
-        sleep 0.3
-    done
-    for _ in $(seq 50); do
-        dialog=$(xdotool search --onlyvisible --pid "$pid" | grep -v "^$window\$" || true)
-        [ -n "$dialog" ] && break
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || fail "Файл → Открыть тест showed no dialog"
+    local pid=$1 window=$2 name=$3
+    xvfb_keys alt Down Return
+    xvfb_other_window_of "$pid" "$window" >/dev/null || fail "Файл → Открыть тест showed no dialog"
     sleep 0.5
     xdotool type --delay 20 "$name"
     xdotool key Return

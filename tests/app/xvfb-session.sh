@@ -39,6 +39,27 @@ xvfb_windows_of() {
     return 1
 }
 
+# Presses the keys one after another, with the pause a user's hand leaves.
+xvfb_keys() {
+    local key
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.3
+    done
+}
+
+# Waits until the process shows a window other than `window` and prints its
+# id; fails after five seconds.
+xvfb_other_window_of() {
+    local pid=$1 window=$2 other
+    for _ in $(seq 50); do
+        other=$(xdotool search --onlyvisible --pid "$pid" | grep -v "^$window\$" || true)
+        [ -n "$other" ] && { echo "$other"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
 # Closes the window through the window manager, as its close box does, and
 # waits for the process to end; fails unless it ends with exit code 0.
 xvfb_close_expecting_exit_0() {

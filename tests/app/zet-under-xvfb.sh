@@ -29,17 +29,8 @@ menu=$((height - 385))
 [ "$menu" -ge 15 ] && [ "$menu" -le 40 ] || fail "height $height leaves $menu pixels for the menu bar"
 
 [ -z "$(xprop -id "$window" _NET_WM_STATE | grep SKIP_TASKBAR)" ] || fail "the runner is kept off the taskbar"
-for key in alt Right Down Down Return; do
-    xdotool key "$key"
-    sleep 0.3
-done
-chooser=""
-for _ in $(seq 30); do
-    chooser=$(xdotool search --onlyvisible --pid "$zet_pid" | grep -v "^$window\$" || true)
-    [ -n "$chooser" ] && break
-    sleep 0.1
-done
-[ -n "$chooser" ] || fail "Настройки → Цвет showed no window"
+xvfb_keys alt Right Down Down Return
+chooser=$(xvfb_other_window_of "$zet_pid" "$window") || fail "Настройки → Цвет showed no window"
 xprop -id "$chooser" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
     fail "the colour chooser has a taskbar entry of its own"
 
