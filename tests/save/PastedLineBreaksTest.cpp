@@ -92,9 +92,7 @@ TEST_F(PastedLineBreaksTest, EveryFieldKeepsOneLineAndTheSavedTestCanBeTaken) {
                               "2 + 0  + 2\r\n3\r\n4 \r\n5\r\n6\r\n2\r\n")));
 
     // The test opens with the texts in place and is taken to its grade.
-    auto dialog = ExpectOpenDialog(folder_.filePath(QStringLiteral("гео графия.zet")));
-    ChooseMenu(Form3->Menu(), QStringLiteral("Файл"), QStringLiteral("Открыть тест"));
-    ASSERT_TRUE(WaitUntil([dialog] { return dialog->Seen; }));
+    EXPECT_FALSE(OpenTest(folder_.filePath(QStringLiteral("гео графия.zet")))->Seen);
     ASSERT_TRUE(WaitUntil([] { return Form3->Memo1->isVisible(); }));
     EXPECT_EQ(Form3->Memo1->Text(), QStringLiteral("Столица Франции?"));
     EXPECT_EQ(Form3->Label4->text(), QStringLiteral("Па риж"));

@@ -5,6 +5,7 @@
 #include "SaveFixture.h"
 
 #include "editor/Unit1.h"
+#include "runner/RunnerFixture.h"
 #include "runner/Unit3.h"
 #include "save/Unit2.h"
 
@@ -65,9 +66,7 @@ TEST_F(RebuildAfterExitTest, ShownVariantCountIsTakenAndTheTestCanBeTaken) {
                                     "Вопрос 1\r\nA1\r\nB1\r\nC1\r\nD1\r\n3\r\n"
                                     "Вопрос 2\r\nA2\r\nB2\r\nC2\r\nD2\r\n4\r\n")));
 
-    auto dialog = ExpectOpenDialog(folder_.filePath(QStringLiteral("second.zet")));
-    ChooseMenu(Form3->Menu(), QStringLiteral("Файл"), QStringLiteral("Открыть тест"));
-    ASSERT_TRUE(WaitUntil([dialog] { return dialog->Seen; }));
+    EXPECT_FALSE(OpenTest(folder_.filePath(QStringLiteral("second.zet")))->Seen);
     ASSERT_TRUE(WaitUntil([] { return Form3->Memo1->isVisible(); }));
     EXPECT_EQ(Form3->Label7->text(), QStringLiteral("D1"));
     TRadioButton* ticks[] = {Form3->RadioButton3, Form3->RadioButton4};
