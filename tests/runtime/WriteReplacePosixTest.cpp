@@ -3,6 +3,7 @@
 // name used where the file system makes no such files.
 
 #include "runtime/Exceptions.h"
+#include "runtime/FileSizeLimit.h"
 #include "runtime/SystemFilePosix.h"
 #include "runtime/TemporaryFolder.h"
 #include "runtime/TextFile.h"
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -63,28 +63,6 @@ protected:
     }
 
     TemporaryFolder folder_;
-};
-
-// Files may grow to `bytes` only while it lives; the signal that would end
-// the process at the limit is ignored, so a write beyond it fails instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*signal_)(int) = nullptr;
 };
 
 // The umask while it lives.
