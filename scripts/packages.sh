@@ -6,8 +6,9 @@
 # fonts it shows its texts in (Tahoma from fonts-wine, DejaVu as fallback).
 BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-translations-l10n libxkbcommon-dev libxcb1-dev fonts-wine fonts-dejavu-core)
 
-# To run every test: GoogleTest, the access control list tools (acl), a real X server with a small window manager
-# and the tools that drive and look at its windows (setxkbmap among them),
+# To run every test: GoogleTest, the tools that set and show access control
+# lists (acl), a real X server with a small window manager and the tools that
+# drive and look at its windows (setxkbmap among them),
 # ImageMagick for the pictures, clang-format for the style check, clang for the
 # fuzz run, valgrind, the accessibility bus with Python's bindings, the desktop
 # entry's validator, and what CPack needs for the Debian package (dpkg-dev's
