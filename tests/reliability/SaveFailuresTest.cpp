@@ -141,9 +141,10 @@ TEST_F(LockedFolder, FileThatMayBeWrittenIsWrittenInPlace) {
 }
 
 // In a folder open to all with the sticky bit, as /tmp is, only the owner of
-// a file may replace it. A file of another user that may be written is
-// written in place; one that may not is refused before anything changes.
-TEST_F(LockedFolder, StickyFolderWritesAnotherUsersFileInPlace) {
+// a file may replace it. A file of the folder's owner (root here) that may be
+// written is written in place; one that may not is refused before anything
+// changes. Files of other users there are refused in SharedFolderSaveTest.
+TEST_F(LockedFolder, StickyFolderWritesItsOwnersFileInPlace) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "a file of another user is made by root only";
     }
@@ -162,7 +163,7 @@ TEST_F(LockedFolder, StickyFolderWritesAnotherUsersFileInPlace) {
     EXPECT_EQ(NamesIn(locked_), Names{"quiz.zet"});
 }
 
-TEST_F(LockedFolder, StickyFolderRefusesAnotherUsersReadOnlyFileAtCreation) {
+TEST_F(LockedFolder, StickyFolderRefusesItsOwnersReadOnlyFileAtCreation) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "a file of another user is made by root only";
     }
