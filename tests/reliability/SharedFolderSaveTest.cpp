@@ -6,12 +6,11 @@
 // paths, and holds whatever the machine's fs.protected_* settings are: the
 // save keeps these rules itself.
 
+#include "BigTest.h"
 #include "FileAccess.h"
-#include "runtime/Exceptions.h"
 #include "runtime/FileSizeLimit.h"
 #include "runtime/SystemFilePosix.h"
 #include "runtime/TemporaryFolder.h"
-#include "storage/TestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -34,31 +33,6 @@ const std::string PrivateText = "the answers\n";
 // A user id that no account has: another user of the machine, neither the
 // one who saves ("nobody") nor the shared folder's owner (root).
 constexpr uid_t AnotherUser = 65533;
-
-// 255 questions with four answers, every field 255 bytes: about 390 kB.
-void SaveBigTest(const std::filesystem::path& name) {
-    auto bank = std::make_unique<QuestionBank>();
-    for (std::int32_t slot = 1; slot <= QuestionBank::SlotCount; ++slot) {
-        for (const Column column : {Column::Question, Column::Answer1, Column::Answer2,
-                                    Column::Answer3, Column::Answer4}) {
-            bank->Store(column, slot, std::string(255, static_cast<char>('a' + slot % 26)));
-        }
-        bank->Store(Column::Correct, slot, "3");
-    }
-    WriteTestFile(CreateTestFile(name), QuestionBank::SlotCount, 4, *bank);
-}
-
-constexpr std::uintmax_t BigTestSize = 5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3);
-
-// The error code of the failure that `save` raises, 0 if none.
-template <typename Save> int FailureCode(const Save& save) {
-    try {
-        save();
-    } catch (const EInOutError& error) {
-        return error.ErrorCode;
-    }
-    return 0;
-}
 
 // Whether `file` in `folder` holds exactly `text`; a failure tells only how
 // much it holds, not the 390 kB of a big test.
