@@ -54,8 +54,9 @@ struct NewFile {
     // name at all, and when it is written in place.
     std::filesystem::path Temporary;
     // The earlier file of the target's name, held open while the new one is
-    // written on systems where that keeps other writers out; NoHandle where
-    // none is held.
+    // written: on Windows that keeps other writers out, on POSIX systems it
+    // gives the new file its mode once more when the text is written. NoHandle
+    // where none is held.
     Handle Earlier = NoHandle;
     // Whether it is written straight into Target, because Target may be
     // written but cannot be replaced (a folder that may not be written, a

@@ -459,16 +459,35 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
     if ((error == EACCES || error == EPERM) && exists) {
         return writeInPlace();
     }
+    if (exists) {
+        file.Earlier = earlier;
+    }
     if (error == 0 && exists) {
         error = TakePermissionsOf(Descriptor(file.File), earlier, existing);
-    }
-    if (exists) {
-        close(earlier);
     }
     if (error == EEXIST) {
         return FileInUseCode;
     }
     return error == 0 ? 0 : WritingCode(error, file.Target);
+}
+
+// Gives the written file the mode of the earlier file once more: writing
+// clears the set-user and set-group bits of a file when the user may not keep
+// them, so TakePermissionsOf's are lost by then; the change is flushed like
+// the text. Lets the earlier file go. 0 or the error number.
+int TakeModeAgain(SystemFile::NewFile& file) {
+    struct stat earlier {};
+    struct stat own {};
+    int error = 0;
+    if (fstat(Descriptor(file.Earlier), &earlier) != 0 || fstat(Descriptor(file.File), &own) != 0) {
+        error = errno;
+    } else if ((own.st_mode & 07777) != (earlier.st_mode & 07777) &&
+               (fchmod(Descriptor(file.File), earlier.st_mode & 07777) != 0 ||
+                fsync(Descriptor(file.File)) != 0)) {
+        error = errno;
+    }
+    CloseDescriptor(file.Earlier);
+    return error;
 }
 
 // Flushes the folder, so that a name given in it lasts through a power cut.
@@ -631,6 +650,11 @@ int PutInPlace(NewFile& file) {
         CloseDescriptor(file.Folder);
         return error == 0 ? 0 : WritingCode(error, file.Target);
     }
+    if (file.Earlier != NoHandle) {
+        if (const int error = TakeModeAgain(file)) {
+            return WritingCode(error, file.Target);
+        }
+    }
     // A second descriptor keeps the file, and the lock that marks it as this
     // write's, while the first is closed; the close may report a failure of
     // the write, which must stop the file from taking the name.
@@ -675,8 +699,10 @@ void Discard(NewFile& file) noexcept {
         unlinkat(Descriptor(file.Folder), file.Temporary.filename().c_str(), 0);
     }
     file.Temporary.clear();
-    if (file.File != NoHandle) {
-        CloseDescriptor(file.File);
+    for (Handle* open : {&file.File, &file.Earlier}) {
+        if (*open != NoHandle) {
+            CloseDescriptor(*open);
+        }
     }
     if (file.Folder != NoHandle) {
         CloseDescriptor(file.Folder);

@@ -269,6 +269,32 @@ TEST_P(SharedFolderSave, FileWrittenInPlaceKeepsItsTestWhenTheNewOneDoesNotFit) 
     }
 }
 
+// Writing a file clears its set-user and set-group bits when an ordinary user
+// writes it; the replacement still ends with the earlier file's mode. The
+// folder and the file are the saver's own (nobody's when root runs this).
+TEST_P(SharedFolderSave, ReplacedFileKeepsItsSetUserAndSetGroupBits) {
+    const std::filesystem::path place = folder_ / "own";
+    std::filesystem::create_directory(place);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(place.c_str(), NobodyUser, NobodyGroup), 0);
+    }
+    for (const mode_t mode : {mode_t{04755}, mode_t{02750}, mode_t{06710}}) {
+        folder_.Write("own/quiz.zet", EarlierTest);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown((place / "quiz.zet").c_str(), NobodyUser, NobodyGroup), 0);
+        }
+        ASSERT_EQ(chmod((place / "quiz.zet").c_str(), mode), 0);
+        int code = 0;
+        {
+            OrdinaryUserFileAccess ordinaryUser;
+            code = FailureCode([&] { SaveBigTest(place / "quiz.zet"); });
+        }
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(StatusOf(place / "quiz.zet").st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(std::filesystem::file_size(place / "quiz.zet"), BigTestSize);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SharedFolderSave, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "UnnamedFile" : "HiddenName";
