@@ -6,14 +6,15 @@
 # fonts it shows its texts in (Tahoma from fonts-wine, DejaVu as fallback).
 BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-translations-l10n libxkbcommon-dev libxcb1-dev fonts-wine fonts-dejavu-core)
 
-# To run every test: GoogleTest, a real X server with a small window manager
-# and the tools that drive and look at its windows (setxkbmap among them),
+# To run every test: GoogleTest, the tools that set and show access control
+# lists (acl), a real X server with a small window manager and the tools that
+# drive and look at its windows (setxkbmap among them),
 # ImageMagick for the pictures, clang-format for the style check, clang for the
 # fuzz run, valgrind, the accessibility bus with Python's bindings, the desktop
 # entry's validator, and what CPack needs for the Debian package (dpkg-dev's
 # dpkg-shlibdeps and the file utility), and for the core's Windows build the
 # mingw-w64 cross compiler, wine and GoogleTest's sources.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi desktop-file-utils dpkg-dev file g++-mingw-w64-x86-64-posix wine64 googletest)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev acl xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi desktop-file-utils dpkg-dev file g++-mingw-w64-x86-64-posix wine64 googletest)
 
 # Whether the Debian package is installed.
 package_installed() {

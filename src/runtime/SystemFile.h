@@ -54,26 +54,40 @@ struct NewFile {
     // name at all, and when it is written in place.
     std::filesystem::path Temporary;
     // The earlier file of the target's name, held open while the new one is
-    // written on systems where that keeps other writers out; NoHandle where
-    // none is held.
+    // written: on Windows that keeps other writers out, on POSIX systems it
+    // gives the new file its mode once more when the text is written. NoHandle
+    // where none is held.
     Handle Earlier = NoHandle;
     // Whether it is written straight into Target, because Target may be
     // written but cannot be replaced (a folder that may not be written, a
-    // file of another user in a sticky folder, a file mounted over its name).
-    // PutInPlace then cuts off what is left of a longer earlier text.
+    // file of the folder's owner in another user's sticky folder, a file
+    // mounted over its name). The writer then reserves the room of the whole
+    // text before its first byte, and PutInPlace cuts off what is left of a
+    // longer earlier text.
     bool InPlace = false;
 };
 
 // Creates the file that is to take the place of `name`, open for writing while
 // other programs may only read it, with the permissions it is to have: those
-// of the file it replaces, or those a new file gets. Every refusal that `name`
-// itself would meet comes here, before anything has changed: a folder missing
-// or not writable, a name too long, a file that may not be written or
-// replaced, a folder of that name. Nothing is left behind on a failure.
+// of the file it replaces (with its access control list and extended
+// attributes where the system has them), or those a new file gets. Every
+// refusal that `name` itself would meet comes here, before anything has
+// changed: a folder missing or not writable, a name too long, a file that may
+// not be written or replaced, anything but a regular file of that name, and,
+// in a sticky folder others may write (as /tmp), a link or a file that
+// belongs neither to this user nor to the folder's owner. Nothing is left
+// behind on a failure.
 int Create(const std::filesystem::path& name, NewFile& file);
 
 // Writes all `size` bytes of `data`.
 int Write(Handle file, const char* data, std::size_t size);
+
+// Reserves room on the disk for the first `size` bytes of the file, so that
+// writing them cannot fail for want of space; the file's size and contents
+// stay as they were. A file system that cannot reserve room is left as it is.
+// Fails with 101 when the disk has not that much room or the file may not
+// grow that large.
+int Reserve(Handle file, std::uint64_t size);
 
 // Makes what was written durable: it is on the disk when this returns.
 int FlushToDisk(Handle file);

@@ -5,11 +5,15 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/fsuid.h>
@@ -65,9 +69,31 @@ bool SameFile(const struct stat& one, const struct stat& other) {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
+// Whether a folder is shared the way /tmp is: sticky, and others may create
+// files in it. Another user can plant a link or a file there under any name
+// the program might save to.
+bool SharedStickyFolder(const struct stat& folder) {
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// Whether the link or file `entry`, in a folder of status `folder`, may have
+// been put there by someone other than this user or the folder's owner, in a
+// folder where anyone may put one. The program resolves links and opens the
+// earlier file itself, so it applies this rule of its own, whatever the
+// kernel's fs.protected_symlinks and fs.protected_regular say.
+bool PlantedByAnotherUser(const struct stat& folder, const struct stat& entry) {
+    const uid_t user = FileSystemUser();
+    return SharedStickyFolder(folder) && entry.st_uid != user && entry.st_uid != folder.st_uid;
+}
+
+std::filesystem::path FolderPathOf(const std::filesystem::path& name) {
+    return name.parent_path().empty() ? std::filesystem::path(".") : name.parent_path();
+}
+
 // The file `name` stands for: a symbolic link is followed to what it leads
 // to, whether that exists or not, so that a save replaces the file and keeps
-// the link. 0 or the error number.
+// the link. A link that another user may have planted in a shared sticky
+// folder is not followed: EACCES. 0 or the error number.
 int FollowLinks(std::filesystem::path& name) {
     for (int hop = 0; hop < LinkHops; ++hop) {
         struct stat status {};
@@ -76,6 +102,13 @@ int FollowLinks(std::filesystem::path& name) {
         }
         if (!S_ISLNK(status.st_mode)) {
             return 0;
+        }
+        struct stat folder {};
+        if (stat(FolderPathOf(name).c_str(), &folder) != 0) {
+            return errno;
+        }
+        if (PlantedByAnotherUser(folder, status)) {
+            return EACCES;
         }
         char content[PATH_MAX];
         const ssize_t length = readlink(name.c_str(), content, sizeof content);
@@ -95,8 +128,7 @@ int FollowLinks(std::filesystem::path& name) {
 // be searched but not read is still opened for those calls, though it cannot
 // be flushed then.
 int OpenFolderOf(const std::filesystem::path& name, int& folder) {
-    const std::filesystem::path path =
-        name.parent_path().empty() ? std::filesystem::path(".") : name.parent_path();
+    const std::filesystem::path path = FolderPathOf(name);
     folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #ifdef O_PATH
     if (folder < 0 && errno == EACCES) {
@@ -275,19 +307,75 @@ bool MountedOver(int folder, const std::string& target) {
 // Why an existing file cannot be replaced by renaming another over it, though
 // it may be written: the folder is sticky and neither the file nor the folder
 // belongs to this user, or the file is mounted over its name.
-bool RenameRefused(int folder, const std::string& target, const struct stat& existing) {
+bool RenameRefused(int folder, const std::string& target, const struct stat& folderStatus,
+                   const struct stat& existing) {
     const uid_t user = FileSystemUser();
-    struct stat folderStatus {};
-    const bool sticky = fstat(folder, &folderStatus) == 0 &&
-                        (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 &&
+    const bool sticky = (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 &&
                         existing.st_uid != user && folderStatus.st_uid != user;
     return sticky || MountedOver(folder, target);
 }
 
-// Gives the new file the owner, group and permissions of the file it
-// replaces, as far as the system lets this user. The owner and group go
-// first, since changing them clears the set-user and set-group bits.
-void TakePermissionsOf(int descriptor, const struct stat& replaced) {
+// Whether the extended attribute `name` goes with a file's text: the user's
+// own attributes and the access control list. The system's others (a
+// security label, a capability) belong to the file as the system made it.
+bool CarriedAttribute(std::string_view name) {
+    return name.starts_with("user.") || name == "system.posix_acl_access";
+}
+
+// The names of the extended attributes of the file open as `descriptor`, each
+// ended by a zero byte; none on a file system without them. 0 or the error
+// number.
+int AttributeNames(int descriptor, std::vector<char>& names) {
+    for (;;) {
+        const ssize_t size = flistxattr(descriptor, nullptr, 0);
+        if (size < 0) {
+            return errno == ENOTSUP ? 0 : errno;
+        }
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t listed = flistxattr(descriptor, names.data(), names.size());
+        if (listed >= 0) {
+            names.resize(static_cast<std::size_t>(listed));
+            return 0;
+        }
+        // The list grew meanwhile.
+        if (errno != ERANGE) {
+            return errno;
+        }
+    }
+}
+
+// Copies the extended attribute `name` from the file open as `from` to the
+// one open as `to`. 0 or the error number.
+int CopyAttribute(int from, int to, const char* name) {
+    std::vector<char> value;
+    for (;;) {
+        const ssize_t size = fgetxattr(from, name, nullptr, 0);
+        if (size < 0) {
+            // Removed meanwhile: there is nothing to carry.
+            return errno == ENODATA ? 0 : errno;
+        }
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t read = fgetxattr(from, name, value.data(), value.size());
+        if (read >= 0) {
+            value.resize(static_cast<std::size_t>(read));
+            break;
+        }
+        if (errno != ERANGE) {
+            return errno;
+        }
+    }
+    return fsetxattr(to, name, value.data(), value.size(), 0) == 0 ? 0 : errno;
+}
+
+// Gives the new file `descriptor` the owner, group, access control list,
+// the user's extended attributes and the permissions of the earlier file open
+// as `earlier`. The owner and group are kept as far as the system lets this
+// user; everything else must be carried, or the save fails: a replacement
+// readable by more people than the file it replaces, or by fewer, is not the
+// same file. The owner and group go first, since changing them clears the
+// set-user and set-group bits, and the permissions last, since an access
+// control list sets the group's bits as it is written. 0 or the error number.
+int TakePermissionsOf(int descriptor, int earlier, const struct stat& replaced) {
     struct stat own {};
     if (fstat(descriptor, &own) == 0 &&
         (own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid) &&
@@ -295,7 +383,22 @@ void TakePermissionsOf(int descriptor, const struct stat& replaced) {
         [[maybe_unused]] const int groupOnly =
             fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
     }
-    [[maybe_unused]] const int mode = fchmod(descriptor, replaced.st_mode & 07777);
+    std::vector<char> names;
+    if (const int error = AttributeNames(earlier, names)) {
+        return error;
+    }
+    for (std::size_t start = 0; start < names.size();) {
+        const char* const name = names.data() + start;
+        const std::string_view text(name);
+        start += text.size() + 1;
+        if (!CarriedAttribute(text)) {
+            continue;
+        }
+        if (const int error = CopyAttribute(earlier, descriptor, name)) {
+            return error;
+        }
+    }
+    return fchmod(descriptor, replaced.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 // The part of Create after the folder is open; on a failure the caller
@@ -305,6 +408,10 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
     if (target.empty() || target == "." || target == "..") {
         return AccessDeniedCode;
     }
+    struct stat folderStatus {};
+    if (fstat(folder, &folderStatus) != 0) {
+        return WritingCode(errno, file.Target);
+    }
     struct stat existing {};
     bool exists = true;
     if (fstatat(folder, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -313,27 +420,29 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
         }
         exists = false;
     }
-    if (exists && S_ISDIR(existing.st_mode)) {
+    // Only a regular file is saved over: a device, a named pipe or a folder
+    // of the name stays what it is, and so does a file another user may have
+    // put in a shared sticky folder for this save to land in.
+    if (exists && (!S_ISREG(existing.st_mode) || PlantedByAnotherUser(folderStatus, existing))) {
         return AccessDeniedCode;
     }
     // The earlier file is opened as the save would open it, so every refusal
-    // of the name comes now; this descriptor writes it in place if need be.
-    int inPlace = -1;
-    if (exists && S_ISREG(existing.st_mode)) {
-        inPlace = openat(folder, target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-        if (inPlace < 0) {
+    // of the name comes now; this descriptor writes it in place if need be,
+    // and gives its attributes to a file that replaces it.
+    int earlier = -1;
+    if (exists) {
+        earlier = openat(folder, target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (earlier < 0) {
             return WritingCode(errno, file.Target);
         }
-    } else if (exists && faccessat(folder, target.c_str(), W_OK, AT_EACCESS) != 0) {
-        return WritingCode(errno, file.Target);
     }
     const auto writeInPlace = [&] {
-        file.File = inPlace;
+        file.File = earlier;
         file.InPlace = true;
         return 0;
     };
-    if (exists && RenameRefused(folder, target, existing)) {
-        return inPlace >= 0 ? writeInPlace() : AccessDeniedCode;
+    if (exists && RenameRefused(folder, target, folderStatus, existing)) {
+        return writeInPlace();
     }
     // A replacing file starts private and takes the earlier file's
     // permissions; a new one gets those the umask gives.
@@ -347,22 +456,38 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
     if (error == 0 && file.File == SystemFile::NoHandle) {
         error = CreateTemporary(file, folder, mode);
     }
-    if ((error == EACCES || error == EPERM) && inPlace >= 0) {
+    if ((error == EACCES || error == EPERM) && exists) {
         return writeInPlace();
     }
-    if (inPlace >= 0) {
-        close(inPlace);
+    if (exists) {
+        file.Earlier = earlier;
+    }
+    if (error == 0 && exists) {
+        error = TakePermissionsOf(Descriptor(file.File), earlier, existing);
     }
     if (error == EEXIST) {
         return FileInUseCode;
     }
-    if (error != 0) {
-        return WritingCode(error, file.Target);
+    return error == 0 ? 0 : WritingCode(error, file.Target);
+}
+
+// Gives the written file the mode of the earlier file once more: writing
+// clears the set-user and set-group bits of a file when the user may not keep
+// them, so TakePermissionsOf's are lost by then; the change is flushed like
+// the text. Lets the earlier file go. 0 or the error number.
+int TakeModeAgain(SystemFile::NewFile& file) {
+    struct stat earlier {};
+    struct stat own {};
+    int error = 0;
+    if (fstat(Descriptor(file.Earlier), &earlier) != 0 || fstat(Descriptor(file.File), &own) != 0) {
+        error = errno;
+    } else if ((own.st_mode & 07777) != (earlier.st_mode & 07777) &&
+               (fchmod(Descriptor(file.File), earlier.st_mode & 07777) != 0 ||
+                fsync(Descriptor(file.File)) != 0)) {
+        error = errno;
     }
-    if (exists) {
-        TakePermissionsOf(Descriptor(file.File), existing);
-    }
-    return 0;
+    CloseDescriptor(file.Earlier);
+    return error;
 }
 
 // Flushes the folder, so that a name given in it lasts through a power cut.
@@ -482,6 +607,30 @@ int Write(Handle file, const char* data, std::size_t size) {
     return 0;
 }
 
+int Reserve(Handle file, std::uint64_t size) {
+    // A reservation past the file-size limit is granted, though writing
+    // there is not: the limit is asked first.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        size > limit.rlim_cur) {
+        return InOutErrorCode(EFBIG, {}, true);
+    }
+#ifdef FALLOC_FL_KEEP_SIZE
+    // The size stays as it is, so a reservation that fails part of the way
+    // changes nothing the file holds.
+    while (size > 0 &&
+           fallocate(Descriptor(file), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0) {
+        if (errno == EOPNOTSUPP || errno == ENOSYS) {
+            return 0;
+        }
+        if (errno != EINTR) {
+            return InOutErrorCode(errno, {}, true);
+        }
+    }
+#endif
+    return 0;
+}
+
 int FlushToDisk(Handle file) {
     return fsync(Descriptor(file)) == 0 ? 0 : InOutErrorCode(errno, {}, true);
 }
@@ -500,6 +649,11 @@ int PutInPlace(NewFile& file) {
         const int error = CloseDescriptor(file.File);
         CloseDescriptor(file.Folder);
         return error == 0 ? 0 : WritingCode(error, file.Target);
+    }
+    if (file.Earlier != NoHandle) {
+        if (const int error = TakeModeAgain(file)) {
+            return WritingCode(error, file.Target);
+        }
     }
     // A second descriptor keeps the file, and the lock that marks it as this
     // write's, while the first is closed; the close may report a failure of
@@ -545,8 +699,10 @@ void Discard(NewFile& file) noexcept {
         unlinkat(Descriptor(file.Folder), file.Temporary.filename().c_str(), 0);
     }
     file.Temporary.clear();
-    if (file.File != NoHandle) {
-        CloseDescriptor(file.File);
+    for (Handle* open : {&file.File, &file.Earlier}) {
+        if (*open != NoHandle) {
+            CloseDescriptor(*open);
+        }
     }
     if (file.Folder != NoHandle) {
         CloseDescriptor(file.Folder);

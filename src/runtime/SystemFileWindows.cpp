@@ -212,6 +212,29 @@ int Write(Handle file, const char* data, std::size_t size) {
     return 0;
 }
 
+int Reserve(Handle file, std::uint64_t size) {
+    // The clusters a file has are written over where they are; only what it
+    // lacks is reserved.
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(ToHandle(file), &length)) {
+        return LastErrorCode();
+    }
+    if (size <= static_cast<std::uint64_t>(length.QuadPart)) {
+        return 0;
+    }
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    if (SetFileInformationByHandle(ToHandle(file), FileAllocationInfo, &allocation,
+                                   sizeof allocation)) {
+        return 0;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
+                   error == ERROR_INVALID_PARAMETER
+               ? 0
+               : InOutErrorCode(error);
+}
+
 int FlushToDisk(Handle file) {
     return FlushFileBuffers(ToHandle(file)) ? 0 : LastErrorCode();
 }

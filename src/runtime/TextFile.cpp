@@ -17,9 +17,9 @@ constexpr int NotOpenForWritingCode = 105;
 
 TextFile::TextFile(TextFile&& other) noexcept
     : file_(std::exchange(other.file_, {})), writing_(other.writing_), atEnd_(other.atEnd_),
-      buffer_(other.buffer_), readBuffer_(std::move(other.readBuffer_)),
-      bufferStart_(other.bufferStart_), bufferEnd_(other.bufferEnd_), position_(other.position_),
-      readLimit_(other.readLimit_) {
+      buffer_(other.buffer_), heldText_(std::move(other.heldText_)),
+      readBuffer_(std::move(other.readBuffer_)), bufferStart_(other.bufferStart_),
+      bufferEnd_(other.bufferEnd_), position_(other.position_), readLimit_(other.readLimit_) {
 }
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
@@ -29,6 +29,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         writing_ = other.writing_;
         atEnd_ = other.atEnd_;
         buffer_ = other.buffer_;
+        heldText_ = std::move(other.heldText_);
         readBuffer_ = std::move(other.readBuffer_);
         bufferStart_ = other.bufferStart_;
         bufferEnd_ = other.bufferEnd_;
@@ -142,6 +143,9 @@ void TextFile::Close() {
         return;
     }
     WriteBuffer();
+    if (file_.InPlace) {
+        WriteHeldText();
+    }
     if (const int code = SystemFile::FlushToDisk(file_.File)) {
         Fail(code);
     }
@@ -176,7 +180,20 @@ bool TextFile::FillBuffer(bool skippingLine) {
 
 void TextFile::WriteBuffer() {
     const std::size_t count = std::exchange(bufferEnd_, 0);
+    if (file_.InPlace) {
+        heldText_.append(buffer_.data(), count);
+        return;
+    }
     if (const int code = SystemFile::Write(file_.File, buffer_.data(), count)) {
+        Fail(code);
+    }
+}
+
+void TextFile::WriteHeldText() {
+    if (const int code = SystemFile::Reserve(file_.File, heldText_.size())) {
+        Fail(code);
+    }
+    if (const int code = SystemFile::Write(file_.File, heldText_.data(), heldText_.size())) {
         Fail(code);
     }
 }

@@ -45,11 +45,18 @@ public:
     // systems without unnamed files, it is written under a hidden temporary
     // name, which the next write of that name takes over if it was left.
     // A symbolic link is followed: the file it leads to is replaced and the
-    // link stays. The replacing file keeps the permissions, and where allowed
-    // the owner and group, of the file it replaces. A file that may be written
-    // but not replaced (its folder may not be written) is written in place, so
-    // a failure then leaves it holding part of the new text. Raises at once,
-    // before anything changes, when the name cannot be written.
+    // link stays, except a link another user may have planted in a sticky
+    // folder that others may write, which is refused, as is a file there that
+    // belongs neither to this user nor to the folder's owner, and anything
+    // but a regular file. The replacing file keeps the permissions, the
+    // access control list and the user's extended attributes, and where
+    // allowed the owner and group, of the file it replaces. A file that may
+    // be written but not replaced (its folder may not be written) is written
+    // in place: its text is held until Close, which reserves the room for all
+    // of it before the first byte goes over the earlier text, so a full disk
+    // leaves that untouched; a failure after that leaves it holding part of
+    // the new text. Raises at once, before anything changes, when the name
+    // cannot be written.
     static TextFile CreateReplacing(const std::filesystem::path& name);
 
     // Reads one line: LF ends it, CR is dropped wherever it stands, at most
@@ -76,8 +83,12 @@ private:
     // While the rest of a line is skipped, a hole of a sparse file is passed
     // over instead of read.
     bool FillBuffer(bool skippingLine);
-    // Hands the buffered output to the system.
+    // Hands the buffered output to the system, or, for a file written in
+    // place, adds it to the text held until Close.
     void WriteBuffer();
+    // Writes the held text into a file written in place, once its room is
+    // reserved.
+    void WriteHeldText();
     // Closes the file and raises EInOutError with `errorCode`.
     [[noreturn]] void Fail(int errorCode);
     // Closes the file and removes an unfinished write.
@@ -89,6 +100,8 @@ private:
     bool atEnd_ = false;
     // A file being written collects its output here.
     std::array<char, 4096> buffer_{};
+    // A file written in place collects all of its text here.
+    std::string heldText_;
     // A file being read passes through this buffer of ReadBufferSize bytes
     // only, so a long line never has more than that of it in memory.
     std::unique_ptr<char[]> readBuffer_;

@@ -11,14 +11,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-namespace {
-
-// The identity of "nobody" on Debian.
-constexpr uid_t NobodyUser = 65534;
-constexpr gid_t NobodyGroup = 65534;
-
-} // namespace
-
 OrdinaryUserFileAccess::OrdinaryUserFileAccess() {
     if (geteuid() != 0) {
         return;

@@ -4,8 +4,14 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/types.h>
+
 // Helpers for tests that need the file system to refuse: permissions that
 // hold for a test run as root too, and a small disk that fills up.
+
+// The identity of "nobody" on Debian.
+inline constexpr uid_t NobodyUser = 65534;
+inline constexpr gid_t NobodyGroup = 65534;
 
 // While it lives, the files this thread opens are checked against their
 // permissions as for an ordinary user, also when the tests run as root (whose

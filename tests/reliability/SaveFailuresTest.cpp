@@ -4,6 +4,7 @@
 // every case the earlier file of that name is left as it was and no partial
 // or temporary file is left beside it.
 
+#include "BigTest.h"
 #include "FileAccess.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TemporaryFolder.h"
@@ -33,36 +34,6 @@ namespace {
 using Names = std::vector<std::string>;
 
 const std::string EarlierTest = "1\r\n2\r\nQ\r\nA\r\nB\r\n2\r\n";
-
-// 255 questions with four answers, every field 255 bytes: about 390 kB.
-std::unique_ptr<QuestionBank> BigBank() {
-    auto bank = std::make_unique<QuestionBank>();
-    const Column columns[] = {Column::Question, Column::Answer1, Column::Answer2, Column::Answer3,
-                              Column::Answer4};
-    for (std::int32_t slot = 1; slot <= QuestionBank::SlotCount; ++slot) {
-        for (const Column column : columns) {
-            bank->Store(column, slot, std::string(255, static_cast<char>('a' + slot % 26)));
-        }
-        bank->Store(Column::Correct, slot, "3");
-    }
-    return bank;
-}
-
-void SaveBigTest(const std::filesystem::path& name) {
-    const auto bank = BigBank();
-    TextFile file = CreateTestFile(name);
-    WriteTestFile(std::move(file), QuestionBank::SlotCount, 4, *bank);
-}
-
-// The error code of the failure that `save` raises, 0 if none.
-template <typename Save> int FailureCode(const Save& save) {
-    try {
-        save();
-    } catch (const EInOutError& error) {
-        return error.ErrorCode;
-    }
-    return 0;
-}
 
 TEST(SaveFailures, FolderThatDoesNotExistIsRefusedAndCreatesNothing) {
     TemporaryFolder folder;
@@ -134,16 +105,16 @@ TEST_F(LockedFolder, FileThatMayBeWrittenIsWrittenInPlace) {
         GTEST_SKIP() << "the file system lets this user write into a read-only folder";
     }
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(std::filesystem::file_size(locked_ / "quiz.zet"),
-              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(std::filesystem::file_size(locked_ / "quiz.zet"), BigTestSize);
     EXPECT_EQ(InodeOf(locked_ / "quiz.zet"), inode);
     EXPECT_EQ(NamesIn(locked_), Names{"quiz.zet"});
 }
 
 // In a folder open to all with the sticky bit, as /tmp is, only the owner of
-// a file may replace it. A file of another user that may be written is
-// written in place; one that may not is refused before anything changes.
-TEST_F(LockedFolder, StickyFolderWritesAnotherUsersFileInPlace) {
+// a file may replace it. A file of the folder's owner (root here) that may be
+// written is written in place; one that may not is refused before anything
+// changes. Files of other users there are refused in SharedFolderSaveTest.
+TEST_F(LockedFolder, StickyFolderWritesItsOwnersFileInPlace) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "a file of another user is made by root only";
     }
@@ -157,12 +128,11 @@ TEST_F(LockedFolder, StickyFolderWritesAnotherUsersFileInPlace) {
         code = FailureCode([&] { SaveBigTest(locked_ / "quiz.zet"); });
     }
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(std::filesystem::file_size(locked_ / "quiz.zet"),
-              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(std::filesystem::file_size(locked_ / "quiz.zet"), BigTestSize);
     EXPECT_EQ(NamesIn(locked_), Names{"quiz.zet"});
 }
 
-TEST_F(LockedFolder, StickyFolderRefusesAnotherUsersReadOnlyFileAtCreation) {
+TEST_F(LockedFolder, StickyFolderRefusesItsOwnersReadOnlyFileAtCreation) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "a file of another user is made by root only";
     }
@@ -191,8 +161,7 @@ TEST(SaveFailures, FileMountedOverItsNameIsWrittenInPlace) {
     const int code = FailureCode([&] { SaveBigTest(mounted); });
     umount2(mounted.c_str(), MNT_DETACH);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(std::filesystem::file_size(folder / "source.zet"),
-              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(std::filesystem::file_size(folder / "source.zet"), BigTestSize);
     EXPECT_EQ(folder.Names(), (Names{"quiz.zet", "source.zet"}));
 }
 
@@ -218,8 +187,7 @@ TEST(SaveFailures, SaveWithoutProcSucceeds) {
         GTEST_SKIP() << "/proc cannot be taken away here; that needs root";
     }
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(std::filesystem::file_size(folder / "quiz.zet"),
-              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(std::filesystem::file_size(folder / "quiz.zet"), BigTestSize);
     EXPECT_EQ(folder.Names(), Names{"quiz.zet"});
 }
 
@@ -335,8 +303,7 @@ TEST(SaveFailures, SaveAfterAKilledSaveReplacesTheEarlierFile) {
     folder.Write("quiz.zet", EarlierTest);
     KillMidSave(folder / "quiz.zet");
     SaveBigTest(folder / "quiz.zet");
-    EXPECT_EQ(std::filesystem::file_size(folder / "quiz.zet"),
-              5 + 3 + QuestionBank::SlotCount * (5 * 257 + 3));
+    EXPECT_EQ(std::filesystem::file_size(folder / "quiz.zet"), BigTestSize);
     EXPECT_EQ(folder.Names(), Names{"quiz.zet"});
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +126,33 @@ TEST_F(SaveWindowFailures, FolderWithoutWritePermissionFailsAtOnceAndKeepsTheEar
     EXPECT_EQ(Shown(), (Windows{true, true, false}));
     EXPECT_EQ(folder_.Read("locked/quiz.zet"), EarlierTest);
     EXPECT_EQ(NamesIn(locked), Names{"quiz.zet"});
+}
+
+// Another user's link under the test's name in a sticky folder open to all,
+// leading to a private file of the user who saves: refused, and the private
+// file stays as it was.
+TEST_F(SaveWindowFailures, LinkOfAnotherUserInAStickyFolderIsRefused) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a link of another user is made by root only";
+    }
+    const std::filesystem::path shared = folder_ / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared,
+                                 std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    folder_.Write("answers.zet", EarlierTest);
+    ASSERT_EQ(chown((folder_ / "answers.zet").c_str(), NobodyUser, NobodyGroup), 0);
+    ASSERT_EQ(chmod((folder_ / "answers.zet").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder_ / "answers.zet", shared / "quiz.zet");
+    // A user id that no account has: neither the saver nor the folder's owner.
+    ASSERT_EQ(lchown((shared / "quiz.zet").c_str(), 65533, 65533), 0);
+    OpenSaveWindow(2);
+    {
+        OrdinaryUserFileAccess ordinaryUser;
+        ExpectError(Save(shared / "quiz"), QStringLiteral("File access denied."));
+    }
+    EXPECT_EQ(Shown(), (Windows{true, true, false}));
+    EXPECT_EQ(folder_.Read("answers.zet"), EarlierTest);
+    EXPECT_EQ(NamesIn(shared), Names{"quiz.zet"});
 }
 
 TEST_F(SaveWindowFailures, NameTooLongFailsAtOnceAndChangesNothing) {

@@ -3,6 +3,7 @@
 // name used where the file system makes no such files.
 
 #include "runtime/Exceptions.h"
+#include "runtime/FileSizeLimit.h"
 #include "runtime/SystemFilePosix.h"
 #include "runtime/TemporaryFolder.h"
 #include "runtime/TextFile.h"
@@ -10,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -60,28 +63,6 @@ protected:
     }
 
     TemporaryFolder folder_;
-};
-
-// Files may grow to `bytes` only while it lives; the signal that would end
-// the process at the limit is ignored, so a write beyond it fails instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, saved_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*signal_)(int) = nullptr;
 };
 
 // The umask while it lives.
@@ -146,8 +127,9 @@ TEST_P(ReplacingWrite, NewFileGetsTheModeTheUmaskGives) {
 
 TEST_P(ReplacingWrite, ReplacedFileKeepsItsMode) {
     Umask umask(022);
-    for (const mode_t mode :
-         {mode_t{0600}, mode_t{0640}, mode_t{0664}, mode_t{0666}, mode_t{0604}, mode_t{0755}}) {
+    // The set-group and sticky bits are part of the mode as much as the rest.
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}, mode_t{0666}, mode_t{0604},
+                              mode_t{0755}, mode_t{02640}, mode_t{01644}, mode_t{03640}}) {
         folder_.Write("test.zet", EarlierText);
         ASSERT_EQ(chmod(Target().c_str(), mode), 0);
         Save(Target());
@@ -183,6 +165,50 @@ TEST_P(ReplacingWrite, ReplacedFileKeepsItsOwnerAndGroup) {
     EXPECT_EQ(status.st_gid, group);
     EXPECT_EQ(status.st_mode & 07777, 0660u);
     EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
+}
+
+// What `command` prints on its standard output.
+std::string OutputOf(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char piece[256];
+        for (std::size_t count; (count = fread(piece, 1, sizeof piece, pipe)) > 0;) {
+            output.append(piece, count);
+        }
+        pclose(pipe);
+    }
+    return output;
+}
+
+// The value of the extended attribute `name` of the file, empty if it has none.
+std::string AttributeOf(const std::filesystem::path& file, const char* name) {
+    char value[256];
+    const ssize_t size = getxattr(file.c_str(), name, value, sizeof value);
+    return size < 0 ? std::string() : std::string(value, static_cast<std::size_t>(size));
+}
+
+// A private test that one other user (an id no account has) may read: the
+// replacement grants no more and no less, and keeps the attribute the user
+// gave the file.
+TEST_P(ReplacingWrite, ReplacedFileKeepsItsAccessControlListAndAttributes) {
+    folder_.Write("test.zet", EarlierText);
+    ASSERT_EQ(chmod(Target().c_str(), 0600), 0);
+    const std::string quoted = "'" + Target().string() + "'";
+    if (std::system(("setfacl -m u:65533:r " + quoted + " 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "no access control lists here (or no setfacl)";
+    }
+    if (setxattr(Target().c_str(), "user.zet.class", "7b", 2, 0) != 0) {
+        GTEST_SKIP() << "no extended attributes of the user's here";
+    }
+    const std::string listing = "getfacl --omit-header --numeric " + quoted + " 2>/dev/null";
+    const std::string earlier = OutputOf(listing);
+    ASSERT_NE(earlier.find("user:65533:r--"), std::string::npos) << earlier;
+    Save(Target());
+    EXPECT_EQ(OutputOf(listing), earlier);
+    EXPECT_EQ(ModeOf(Target()), 0640u);
+    EXPECT_EQ(AttributeOf(Target(), "user.zet.class"), "7b");
+    EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
+    EXPECT_EQ(folder_.Names(), (Names{"test.zet"}));
 }
 
 TEST_P(ReplacingWrite, SymbolicLinkIsFollowedAndStays) {
