@@ -74,7 +74,7 @@ struct NewFile {
 // refusal that `name` itself would meet comes here, before anything has
 // changed: a folder missing or not writable, a name too long, a file that may
 // not be written or replaced, anything but a regular file of that name, and,
-// in a sticky folder others may write (as /tmp), a link or a file that
+// in a sticky folder every user may write (as /tmp), a link or a file that
 // belongs neither to this user nor to the folder's owner. Nothing is left
 // behind on a failure.
 int Create(const std::filesystem::path& name, NewFile& file);

@@ -69,11 +69,11 @@ bool SameFile(const struct stat& one, const struct stat& other) {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// Whether a folder is shared the way /tmp is: sticky, and others may create
-// files in it. Another user can plant a link or a file there under any name
-// the program might save to.
+// Whether a folder is shared the way /tmp is: sticky, and every user may
+// create files in it. Another user can plant a link or a file there under any
+// name the program might save to.
 bool SharedStickyFolder(const struct stat& folder) {
-    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
 }
 
 // Whether the link or file `entry`, in a folder of status `folder`, may have

@@ -102,7 +102,7 @@ struct PlantedLink {
 // others: not to a private file, which the save would overwrite, nor to a
 // missing name, which it would create. The saver's own link and the folder
 // owner's are followed, and so is any link in a folder without the sticky
-// bit.
+// bit or one that only a group may write to.
 TEST_P(SharedFolderSave, LinkOfAnotherUserIsNotFollowed) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "links and files of other users are made by root only";
@@ -111,7 +111,7 @@ TEST_P(SharedFolderSave, LinkOfAnotherUserIsNotFollowed) {
         {"another user's link to a private file", 01777, AnotherUser, "answers", Outcome::Refused},
         {"another user's link to a new name", 01777, AnotherUser, "new.zet", Outcome::Refused},
         {"another user's link in a sticky folder of a group", 01770, AnotherUser, "answers",
-         Outcome::Refused},
+         Outcome::Followed},
         {"the saver's own link", 01777, NobodyUser, "answers", Outcome::Followed},
         {"the folder owner's link", 01777, 0, "answers", Outcome::Followed},
         {"another user's link in a folder without the sticky bit", 0777, AnotherUser, "answers",
@@ -161,7 +161,7 @@ TEST_P(SharedFolderSave, FileOfAnotherUserIsNotSavedInto) {
     const PlantedFile files[] = {
         {"another user's file open to all", 01777, AnotherUser, 0666, Landing::Refused},
         {"another user's file in a sticky folder of a group", 01770, AnotherUser, 0666,
-         Landing::Refused},
+         Landing::InPlace},
         {"the folder owner's file open to all", 01777, 0, 0666, Landing::InPlace},
         {"the saver's own file", 01777, NobodyUser, 0644, Landing::Replaced},
     };
