@@ -100,9 +100,11 @@ TEST_F(WindowLayerTest, ShowingAVisibleWindowNeitherMovesNorActivatesIt) {
     const QPoint moved(40, 30);
     Form3->move(moved);
     Form5->Show();
-    Form3->Show();
+    ASSERT_TRUE(WaitUntil([] { return Form5->isActiveWindow(); }));
+    const QList<QWindow*> activated = ActivatedBy([] { Form3->Show(); });
     EXPECT_EQ(Form3->pos(), moved);
     EXPECT_TRUE(Form5->isVisible());
+    EXPECT_FALSE(activated.contains(Form3->windowHandle()));
 }
 
 TEST_F(WindowLayerTest, FirstShowingPlacesAWindowOnceAndLaterShowingsKeepItsPlace) {

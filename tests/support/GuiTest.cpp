@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
     QElapsedTimer clock;
@@ -65,6 +66,26 @@ void TypeText(QWidget* widget, const QString& text) {
 void TypeInto(QWidget* field, const QString& text) {
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
     TypeText(field, text);
+}
+
+QList<QWindow*> ActivatedBy(const std::function<void()>& action) {
+    QList<QWindow*> activated;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&activated](QWindow* window) {
+            if (window) {
+                activated << window;
+            }
+        });
+    action();
+    QWidget marker;
+    marker.setWindowTitle(QStringLiteral("marker"));
+    marker.resize(20, 20);
+    marker.show();
+    marker.activateWindow();
+    EXPECT_TRUE(WaitUntil([&marker] { return marker.isActiveWindow(); }));
+    QObject::disconnect(watch);
+    activated.removeAll(marker.windowHandle());
+    return activated;
 }
 
 ModalRecord RecordOf(QWidget* modal) {

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -22,6 +23,7 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 class QAbstractButton;
 class QMenuBar;
 class QWidget;
+class QWindow;
 
 // How long a test waits for what it expects, in milliseconds, unless it gives
 // its own patience.
@@ -45,6 +47,12 @@ void TypeText(QWidget* widget, const QString& text);
 
 // Clicks the field and types `text` into it.
 void TypeInto(QWidget* field, const QString& text);
+
+// The windows that became active through `action`. Activations are applied by
+// the platform later and in the order asked for, so a window of the test's own
+// is activated after the action; once it is active, every activation the
+// action asked for has been applied and recorded.
+QList<QWindow*> ActivatedBy(const std::function<void()>& action);
 
 // What a modal window showed before it was answered.
 struct ModalRecord {
