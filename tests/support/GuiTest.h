@@ -74,6 +74,13 @@ ModalRecord RecordOf(QWidget* modal);
 std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer = {},
                                          const char* className = nullptr);
 
+// Watches for the rest of the run for a modal window that nobody answers: one
+// left open through `turns` turns of a 100 ms watch (3 once the same test has
+// failed so), while no answer of ExpectModal is under way, fails the test that
+// runs and is closed. The test goes on to its end within seconds instead of
+// waiting for ctest's time limit. The test support's main starts it.
+void FailUnansweredModals(int turns = 30);
+
 // The next message box, answered with OK.
 std::shared_ptr<ModalRecord> ExpectMessageBox();
 
