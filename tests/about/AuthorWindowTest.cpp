@@ -123,9 +123,10 @@ TEST_F(AuthorWindowTest, AuthorTwiceDoesNothingTheSecondTime) {
     Form3->raise();
     Form3->activateWindow();
     ASSERT_TRUE(WaitUntil([] { return Form3->isActiveWindow(); }));
-    ChooseAuthor();
+    const QList<QWindow*> activated = ActivatedBy([this] { ChooseAuthor(); });
     EXPECT_EQ(Form5->pos(), QPoint(600, 400));
-    EXPECT_FALSE(Form5->isActiveWindow()) << "a visible window is not activated again";
+    EXPECT_FALSE(activated.contains(Form5->windowHandle()))
+        << "a visible window is not activated again";
 }
 
 TEST_F(AuthorWindowTest, ComesBackWhereItWasLast) {

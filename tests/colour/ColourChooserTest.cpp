@@ -253,8 +253,10 @@ TEST_F(ColourChooserTest, ColourWhileTheChooserIsShownDoesNothing) {
     Form4->move(450, 350);
     Form3->activateWindow();
     Form3->raise();
-    ChooseColour();
+    ASSERT_TRUE(WaitUntil([] { return Form3->isActiveWindow(); }));
+    const QList<QWindow*> activated = ActivatedBy([this] { ChooseColour(); });
     EXPECT_TRUE(Form4->isVisible());
+    EXPECT_FALSE(activated.contains(Form4->windowHandle()));
     EXPECT_EQ(Form4->pos(), QPoint(450, 350));
     EXPECT_TRUE(Form4->RadioButton2->isChecked());
     EXPECT_EQ(Form3->Color(), clWhite);

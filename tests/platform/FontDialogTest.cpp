@@ -215,6 +215,20 @@ TEST_F(FontDialogTest, OkGivesEveryAttributeChosen) {
     EXPECT_EQ(dialog.Font.Color, TColor(0xFF00FF));
 }
 
+TEST_F(FontDialogTest, UnderlineAndStrikeOutEachComeFromTheirOwnBox) {
+    for (const bool underline : {true, false}) {
+        TFontDialog dialog(MsSansSerif(11));
+        EXPECT_TRUE(Execute(dialog, [underline](DialogWidgets& widgets) {
+            Click(underline ? widgets.Underline : widgets.StrikeOut);
+            EXPECT_EQ(widgets.Preview->font().underline(), underline);
+            EXPECT_EQ(widgets.Preview->font().strikeOut(), !underline);
+            Click(widgets.Ok);
+        }));
+        EXPECT_EQ(dialog.Font.Font.underline(), underline);
+        EXPECT_EQ(dialog.Font.Font.strikeOut(), !underline);
+    }
+}
+
 TEST_F(FontDialogTest, OkWithoutChangesGivesTheSameFont) {
     const TFont start = MsSansSerif(16, true, clBlue);
     TFontDialog dialog(start);

@@ -83,13 +83,28 @@ TEST_F(WindowLayerTest, ErrorBoxShowsMessagesOfTheAnsiCodePage) {
     EXPECT_EQ(box->Text, QStringLiteral("Ошибка."));
 }
 
+TEST_F(WindowLayerTest, WindowActiveBeforeAnErrorBoxIsActiveAgainAfterIt) {
+    Form5->Show();
+    for (TForm* form : {static_cast<TForm*>(Form5), static_cast<TForm*>(Form3)}) {
+        SCOPED_TRACE(form->windowTitle().toStdString());
+        form->activateWindow();
+        ASSERT_TRUE(WaitUntil([form] { return form->isActiveWindow(); }));
+        auto box = ExpectMessageBox();
+        Invoke([] { throw EInOutError(2); });
+        ASSERT_TRUE(box->Seen);
+        EXPECT_TRUE(WaitUntil([form] { return form->isActiveWindow(); }));
+    }
+}
+
 TEST_F(WindowLayerTest, ShowingAVisibleWindowNeitherMovesNorActivatesIt) {
     const QPoint moved(40, 30);
     Form3->move(moved);
     Form5->Show();
-    Form3->Show();
+    ASSERT_TRUE(WaitUntil([] { return Form5->isActiveWindow(); }));
+    const QList<QWindow*> activated = ActivatedBy([] { Form3->Show(); });
     EXPECT_EQ(Form3->pos(), moved);
     EXPECT_TRUE(Form5->isVisible());
+    EXPECT_FALSE(activated.contains(Form3->windowHandle()));
 }
 
 TEST_F(WindowLayerTest, FirstShowingPlacesAWindowOnceAndLaterShowingsKeepItsPlace) {

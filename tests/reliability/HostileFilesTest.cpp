@@ -8,6 +8,7 @@
 #include "runner/RunnerFixture.h"
 #include "runner/Unit3.h"
 #include "runtime/OddFiles.h"
+#include "support/AddressSpaceLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,10 @@
 #include <string>
 
 namespace {
+
+// What is read here would make a reader that keeps what it should drop grow
+// without end: such a fault meets a failing allocation at this limit instead.
+const AddressSpaceLimit Limit(HostileTestAddressSpace);
 
 // How the file reaches the reader.
 enum class Way {

@@ -8,6 +8,7 @@
 #include "platform/Ansi.h"
 #include "runner/RunnerFixture.h"
 #include "runner/Unit3.h"
+#include "support/AddressSpaceLimit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +28,10 @@
 #include <vector>
 
 namespace {
+
+// What is read here would make a reader that keeps what it should drop grow
+// without end: such a fault meets a failing allocation at this limit instead.
+const AddressSpaceLimit Limit(HostileTestAddressSpace);
 
 // What a message box showed, recorded while it was open.
 struct Shown {

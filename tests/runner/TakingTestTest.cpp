@@ -305,6 +305,35 @@ TEST_F(RunnerTest, WrongAndUntickableCorrectNumbersCountAsWrong) {
     EXPECT_EQ(Form3->Label9->text(), QStringLiteral("Ваша оценка: 0"));
 }
 
+// Counts whose grade reads differently when the right answers are divided
+// by the questions before the product with 5: one each way of rounding.
+struct GradeCase {
+    int Questions;
+    int Right;
+    const char* Shown;
+};
+
+void PrintTo(const GradeCase& grade, std::ostream* out) {
+    *out << grade.Right << " right of " << grade.Questions;
+}
+
+class Grade : public RunnerTest, public ::testing::WithParamInterface<GradeCase> {};
+
+TEST_P(Grade, IsFiveTimesTheRightAnswersDividedByTheQuestions) {
+    const GradeCase& param = GetParam();
+    OpenTest(WriteTestFile("grade.zet", MakeTest(param.Questions, 2, 1)));
+    for (int question = 1; question <= param.Questions; ++question) {
+        Answer(question <= param.Right ? 1 : 2);
+    }
+    EXPECT_EQ(Form3->Label10->text(),
+              QStringLiteral("Количество правильных ответов: %1").arg(param.Right));
+    EXPECT_EQ(Form3->Label9->text(), QStringLiteral("Ваша оценка: ") + param.Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(OrderOfTheProduct, Grade,
+                         ::testing::Values(GradeCase{11, 10, "4,54545454545455"},
+                                           GradeCase{13, 12, "4,61538461538461"}));
+
 TEST_F(RunnerTest, AnswerLabelsAreNotShortened) {
     const std::string answer(200, 'W');
     OpenTest(WriteTestFile("long.zet", "1\r\n2\r\nQ\r\n" + answer + "\r\nB\r\n1\r\n"));

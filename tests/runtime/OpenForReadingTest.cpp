@@ -7,6 +7,7 @@
 #include "runtime/OddFiles.h"
 #include "runtime/TemporaryFolder.h"
 #include "runtime/TextFile.h"
+#include "support/AddressSpaceLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,10 @@
 #include <vector>
 
 namespace {
+
+// What is read here would make a reader that keeps what it should drop grow
+// without end: such a fault meets a failing allocation at this limit instead.
+const AddressSpaceLimit Limit(HostileTestAddressSpace);
 
 using Lines = std::vector<std::string>;
 

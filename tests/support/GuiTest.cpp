@@ -3,13 +3,17 @@
 #include "app/Windows.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
     QElapsedTimer clock;
@@ -67,6 +71,26 @@ void TypeInto(QWidget* field, const QString& text) {
     TypeText(field, text);
 }
 
+QList<QWindow*> ActivatedBy(const std::function<void()>& action) {
+    QList<QWindow*> activated;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [&activated](QWindow* window) {
+            if (window) {
+                activated << window;
+            }
+        });
+    action();
+    QWidget marker;
+    marker.setWindowTitle(QStringLiteral("marker"));
+    marker.resize(20, 20);
+    marker.show();
+    marker.activateWindow();
+    EXPECT_TRUE(WaitUntil([&marker] { return marker.isActiveWindow(); }));
+    QObject::disconnect(watch);
+    activated.removeAll(marker.windowHandle());
+    return activated;
+}
+
 ModalRecord RecordOf(QWidget* modal) {
     ModalRecord record;
     record.Seen = true;
@@ -79,6 +103,14 @@ ModalRecord RecordOf(QWidget* modal) {
     }
     return record;
 }
+
+namespace {
+
+// How many answers of ExpectModal are under way: an answer may take its time
+// with the window it was given.
+int answersUnderWay = 0;
+
+} // namespace
 
 std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer,
                                          const char* className) {
@@ -98,6 +130,8 @@ std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer,
         poll->stop();
         poll->deleteLater();
         *record = RecordOf(modal);
+        ++answersUnderWay;
+        const auto answered = qScopeGuard([] { --answersUnderWay; });
         if (answer) {
             answer(modal);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -108,6 +142,43 @@ std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer,
     });
     poll->start(10);
     return record;
+}
+
+void FailUnansweredModals(int turns) {
+    struct Watch {
+        QPointer<QWidget> seen;
+        int sightings = 0;
+        // The test this watch failed last: its later modal windows follow from
+        // that failure and are closed sooner.
+        const ::testing::TestInfo* failed = nullptr;
+    };
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [watch = std::make_shared<Watch>(), turns] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || answersUnderWay > 0 || modal != watch->seen) {
+            watch->seen = modal;
+            watch->sightings = 0;
+            return;
+        }
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const int patience = test && test == watch->failed ? std::min(turns, 3) : turns;
+        if (++watch->sightings < patience) {
+            return;
+        }
+        const ModalRecord record = RecordOf(modal);
+        ADD_FAILURE() << "a modal window that nobody answered: " << record.ClassName.toStdString()
+                      << " \"" << record.Title.toStdString() << "\" \"" << record.Text.toStdString()
+                      << '"';
+        watch->failed = test;
+        watch->seen = nullptr;
+        watch->sightings = 0;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+    });
+    timer->start(100);
 }
 
 std::shared_ptr<ModalRecord> ExpectMessageBox() {

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -22,6 +23,7 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
 class QAbstractButton;
 class QMenuBar;
 class QWidget;
+class QWindow;
 
 // How long a test waits for what it expects, in milliseconds, unless it gives
 // its own patience.
@@ -46,6 +48,12 @@ void TypeText(QWidget* widget, const QString& text);
 // Clicks the field and types `text` into it.
 void TypeInto(QWidget* field, const QString& text);
 
+// The windows that became active through `action`. Activations are applied by
+// the platform later and in the order asked for, so a window of the test's own
+// is activated after the action; once it is active, every activation the
+// action asked for has been applied and recorded.
+QList<QWindow*> ActivatedBy(const std::function<void()>& action);
+
 // What a modal window showed before it was answered.
 struct ModalRecord {
     bool Seen = false;
@@ -65,6 +73,13 @@ ModalRecord RecordOf(QWidget* modal);
 // it stops watching once the record returned is dropped.
 std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer = {},
                                          const char* className = nullptr);
+
+// Watches for the rest of the run for a modal window that nobody answers: one
+// left open through `turns` turns of a 100 ms watch (3 once the same test has
+// failed so), while no answer of ExpectModal is under way, fails the test that
+// runs and is closed. The test goes on to its end within seconds instead of
+// waiting for ctest's time limit. The test support's main starts it.
+void FailUnansweredModals(int turns = 30);
 
 // The next message box, answered with OK.
 std::shared_ptr<ModalRecord> ExpectMessageBox();

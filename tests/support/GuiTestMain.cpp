@@ -1,5 +1,6 @@
 #include "app/PlatformNoise.h"
 #include "platform/Fonts.h"
+#include "support/GuiTest.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,5 +10,6 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     LoadFonts();
     ::testing::InitGoogleTest(&argc, argv);
+    FailUnansweredModals();
     return RUN_ALL_TESTS();
 }
