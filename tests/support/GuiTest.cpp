@@ -110,6 +110,23 @@ namespace {
 // with the window it was given.
 int answersUnderWay = 0;
 
+// Counts the showings of top-level windows: a window kept and shown again,
+// as the open dialog is, is a new showing that nobody has had time to answer.
+class ShowingCounter : public QObject {
+public:
+    using QObject::QObject;
+    int Showings = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->isWidgetType() &&
+            static_cast<QWidget*>(object)->isWindow()) {
+            ++Showings;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 std::shared_ptr<ModalRecord> ExpectModal(std::function<void(QWidget*)> answer,
@@ -151,12 +168,17 @@ void FailUnansweredModals(int turns) {
         // The test this watch failed last: its later modal windows follow from
         // that failure and are closed sooner.
         const ::testing::TestInfo* failed = nullptr;
+        int showing = 0;
     };
+    auto* counter = new ShowingCounter(qApp);
+    qApp->installEventFilter(counter);
     auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [watch = std::make_shared<Watch>(), turns] {
+    QObject::connect(timer, &QTimer::timeout, [watch = std::make_shared<Watch>(), turns, counter] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || answersUnderWay > 0 || modal != watch->seen) {
+        if (!modal || !modal->isVisible() || answersUnderWay > 0 || modal != watch->seen ||
+            counter->Showings != watch->showing) {
             watch->seen = modal;
+            watch->showing = counter->Showings;
             watch->sightings = 0;
             return;
         }
