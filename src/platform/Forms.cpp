@@ -207,8 +207,14 @@ void TForm::SetColor(TColor color) {
 }
 
 void TForm::Show() {
-    if (isVisible()) {
+    if (isVisible() && !isMinimized()) {
         return;
+    }
+    // A window the user minimised comes back: the window manager lets every
+    // window be minimised, and a minimised form still counts as shown. A form
+    // hidden while minimised would be shown minimised again.
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     }
     if (!shownBefore_) {
         shownBefore_ = true;

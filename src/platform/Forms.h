@@ -46,8 +46,9 @@ public:
     // that the program has one entry there: the window it is worked from.
     void KeepOffTaskbar() { offTaskbar_ = true; }
 
-    // Makes the form visible and active; nothing happens when it is visible
-    // already (it is neither raised nor activated).
+    // Makes the form visible, raised and active, and brings it back when it is
+    // minimised; nothing happens when it is visible already and not minimised
+    // (it is neither raised nor activated).
     void Show();
 
     // Makes the form invisible; its controls keep their state.
