@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
@@ -7,18 +8,26 @@
 namespace {
 
 // Wine's Tahoma, the scalable successor of MS Sans Serif with the same metrics
-// and Cyrillic, is not in fontconfig's folders; it is added by file. Its bold
-// face draws no bolder than the regular one, and Qt's emboldening of the
-// regular face loses the breve of "й" at small sizes, so bold text is set in
-// DejaVu Sans Bold. Without either the system sans-serif face is used.
+// and Cyrillic, is not in fontconfig's folders; it is added by file. Wine's
+// Tahoma Bold (tahomabd.ttf) sets its letters wider apart but draws their
+// strokes no heavier than the regular face, and Qt's emboldening of the
+// regular face drops the breve of "й", so bold text is set in DejaVu Sans
+// Bold. Without either the system sans-serif face is used.
 constexpr const char* WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
 constexpr const char* RegularFamily = "Tahoma";
 constexpr const char* BoldFamily = "DejaVu Sans";
+
+// The character height of the forms' own font, which their menu bars show.
+constexpr int FormCharacterHeight = 11;
 
 } // namespace
 
 void LoadFonts() {
     QFontDatabase::addApplicationFont(QString::fromLatin1(WineTahoma));
+    // The toolkit's own texts (drop-down menus, message boxes, the open and
+    // font dialogs) are set in the forms' font, as the menu bars above them
+    // are, rather than in the desktop's.
+    QApplication::setFont(MsSansSerif(FormCharacterHeight).Font);
 }
 
 TFont MsSansSerif(int characterHeight, bool bold, TColor color) {
