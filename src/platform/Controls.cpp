@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
@@ -12,6 +13,7 @@
 #include <QValidator>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 TLabel::TLabel(QWidget* parent, int left, int top, const QString& caption, const TFont& font)
     : TControl(caption, parent) {
@@ -143,6 +145,10 @@ TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, const TF
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(0);
+    // The box is white also around its text and below its last line.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
     SetFont(font);
 }
 
@@ -152,6 +158,20 @@ void TMemo::SetText(const QString& text) {
 
 void TMemo::SetFont(const TFont& font) {
     ApplyFont(this, font);
+    FitTextArea();
+}
+
+void TMemo::FitTextArea() {
+    // A native memo sets its text a pixel inside its two-pixel sunken edge,
+    // whatever edge the style draws, and shows only the lines that fit whole:
+    // the height left over stays blank below them.
+    constexpr int Inset = 3;
+    const int margin = std::max(0, Inset - frameWidth());
+    const int room = height() - 2 * Inset;
+    const qreal lineHeight = QFontMetricsF(font()).height();
+    const int lines = std::max(1, int(room / lineHeight));
+    const int leftOver = std::max(0, room - int(std::ceil(lines * lineHeight)));
+    setViewportMargins(margin, margin, margin, margin + leftOver);
 }
 
 TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height,

@@ -99,6 +99,48 @@ TEST_F(ControlLookTest, BoldTextsAreDrawnHeavierAndKeepTheBreveOfShortI) {
     }
 }
 
+// The bands of rows of a picture that hold ink darker than `level`, as first
+// and last row.
+std::vector<std::pair<int, int>> InkedBands(const QImage& image, int level) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < image.height(); ++y) {
+        bool inked = false;
+        for (int x = 4; x < image.width() - 4 && !inked; ++x) {
+            inked = qGray(image.pixel(x, y)) < level;
+        }
+        if (!inked) {
+            continue;
+        }
+        if (!bands.empty() && bands.back().second == y - 1) {
+            bands.back().second = y;
+        } else {
+            bands.emplace_back(y, y);
+        }
+    }
+    return bands;
+}
+
+TEST_F(ControlLookTest, QuestionBoxSetsWholeLinesWithinANativeMemosMargins) {
+    TMemo* box = Form3->Memo1;
+    // Lines alike, from the top of "Б" to the tail of "у", many more than fit.
+    box->SetText(QString(120, QLatin1Char(' ')).replace(QLatin1Char(' '), QStringLiteral("Бу ")));
+    box->SetFont(MsSansSerif(16, true, clBlack));
+    box->Show();
+    const QImage picture = box->grab().toImage();
+    const auto lines = InkedBands(picture, 128);
+    ASSERT_GE(lines.size(), 2U);
+
+    // The text starts one pixel inside the two-pixel sunken edge.
+    const QFontMetrics metrics(box->font());
+    const int inkAboveBaseline = -metrics.boundingRect(QChar(u'Б')).top();
+    EXPECT_NEAR(lines.front().first, 3 + metrics.ascent() - inkAboveBaseline, 1);
+    // Only whole lines show, as the first one is, and none reaches the edge.
+    for (const auto& [top, bottom] : lines) {
+        EXPECT_EQ(bottom - top, lines.front().second - lines.front().first) << top;
+        EXPECT_LT(bottom, box->height() - 3);
+    }
+}
+
 TEST_F(ControlLookTest, TheProgramsOwnTextIsInTheMenuBarsFace) {
     const QString menuBar = FaceOf(Form3->Menu());
     EXPECT_EQ(menuBar, QStringLiteral("Tahoma 11 px"));
