@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Application.h"
+#include "Forms.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -126,6 +127,13 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QStrin
     box.setText(text);
     ShowWrapped(box);
     box.setWindowModality(Qt::ApplicationModal);
+    // Centred on the desktop by its outer frame, as the forms are (Qt centres
+    // it by a frame it guesses). The window manager frames a box of a fixed
+    // size without the handle it gives a window that can be resized.
+    box.ensurePolished();
+    box.adjustSize();
+    box.setFixedSize(box.size());
+    PlaceOuterFrame(&box, std::nullopt);
     box.exec();
     if (active) {
         active->activateWindow();

@@ -3,6 +3,7 @@
 #include "about/Unit5.h"
 #include "colour/Unit4.h"
 #include "editor/Unit1.h"
+#include "platform/Dialogs.h"
 #include "runner/Unit3.h"
 #include "save/Unit2.h"
 
@@ -18,7 +19,7 @@ namespace {
 // A form's outer rectangle on the screen, the window manager's frame
 // included, as the X server has it: the geometry of the window manager's
 // window that holds the form. Empty until the form is framed.
-QRect OuterRect(TForm* form) {
+QRect OuterRect(QWidget* form) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11->connection();
     auto window = xcb_window_t(form->winId());
@@ -154,6 +155,34 @@ TEST_F(RealWindowTest, CentredWindowsAreCentredByTheirOuterSize) {
         EXPECT_LE(std::abs(outer.center().x() - desktop.center().x()), 1);
         EXPECT_LE(std::abs(outer.center().y() - desktop.center().y()), 1);
         EXPECT_EQ(outer.size(), form->frameGeometry().size());
+    }
+}
+
+TEST_F(RealWindowTest, MessageBoxesAreCentredByTheirOuterFrame) {
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const std::pair<const char*, std::function<void()>> boxes[] = {
+        {"ShowMessage", [] { ShowMessage(QStringLiteral("Сначало закончите тест")); }},
+        {"ShowInformation", [] { ShowInformation(QStringLiteral("Введите число")); }},
+        {"ShowException", [] { Application().ShowException("File not found"); }},
+    };
+    for (const auto& [name, show] : boxes) {
+        SCOPED_TRACE(name);
+        auto outer = std::make_shared<QRect>();
+        auto box = ExpectModal(
+            [outer](QWidget* modal) {
+                WaitUntil([modal] {
+                    return !OuterRect(modal).isEmpty() &&
+                           modal->frameGeometry() != modal->geometry();
+                });
+                *outer = OuterRect(modal);
+                Click(static_cast<QMessageBox*>(modal)->button(QMessageBox::Ok));
+            },
+            "QMessageBox");
+        show();
+        ASSERT_TRUE(box->Seen);
+        ASSERT_FALSE(outer->isEmpty());
+        EXPECT_LE(std::abs(outer->center().x() - desktop.center().x()), 1);
+        EXPECT_LE(std::abs(outer->center().y() - desktop.center().y()), 1);
     }
 }
 
