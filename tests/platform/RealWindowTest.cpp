@@ -52,6 +52,20 @@ QRect OuterRect(QWidget* form) {
     return outer;
 }
 
+// The scale factor: the X server counts the screen's pixels, the program
+// pixels of that many.
+int Scale() {
+    return qRound(qApp->devicePixelRatio());
+}
+
+// Whether a rectangle in the screen's pixels is centred on the desktop, to
+// one of the program's pixels.
+void ExpectCentredOnTheDesktop(const QRect& outer) {
+    const QPoint centre = QGuiApplication::primaryScreen()->virtualGeometry().center() * Scale();
+    EXPECT_LE(std::abs(outer.center().x() - centre.x()), Scale());
+    EXPECT_LE(std::abs(outer.center().y() - centre.y()), Scale());
+}
+
 // Shows the form and waits until the window manager has framed it and Qt
 // knows the frame.
 QRect ShowFramed(TForm* form) {
@@ -143,23 +157,23 @@ TEST_F(RealWindowTest, EditorMinimisedWhenLastHiddenComesBackWithCreateTest) {
 }
 
 TEST_F(RealWindowTest, PlacedWindowsHaveTheirOuterCornerAtTheirPosition) {
-    EXPECT_EQ(ShowFramed(Form4).topLeft(), QPoint(407, 229));
-    EXPECT_EQ(ShowFramed(Form5).topLeft(), QPoint(323, 181));
+    EXPECT_EQ(ShowFramed(Form4).topLeft(), QPoint(407, 229) * Scale());
+    EXPECT_EQ(ShowFramed(Form5).topLeft(), QPoint(323, 181) * Scale());
 }
 
 TEST_F(RealWindowTest, CentredWindowsAreCentredByTheirOuterSize) {
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     for (TForm* form : std::initializer_list<TForm*>{Form3, Form1, Form2}) {
         SCOPED_TRACE(form->windowTitle().toStdString());
         const QRect outer = ShowFramed(form);
-        EXPECT_LE(std::abs(outer.center().x() - desktop.center().x()), 1);
-        EXPECT_LE(std::abs(outer.center().y() - desktop.center().y()), 1);
-        EXPECT_EQ(outer.size(), form->frameGeometry().size());
+        ExpectCentredOnTheDesktop(outer);
+        // Qt rounds each side of the frame to its own pixels.
+        const QSize known = form->frameGeometry().size() * Scale();
+        EXPECT_LE(std::abs(outer.width() - known.width()), 2 * (Scale() - 1));
+        EXPECT_LE(std::abs(outer.height() - known.height()), 2 * (Scale() - 1));
     }
 }
 
 TEST_F(RealWindowTest, MessageBoxesAreCentredByTheirOuterFrame) {
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     const std::pair<const char*, std::function<void()>> boxes[] = {
         {"ShowMessage", [] { ShowMessage(QStringLiteral("Сначало закончите тест")); }},
         {"ShowInformation", [] { ShowInformation(QStringLiteral("Введите число")); }},
@@ -181,8 +195,7 @@ TEST_F(RealWindowTest, MessageBoxesAreCentredByTheirOuterFrame) {
         show();
         ASSERT_TRUE(box->Seen);
         ASSERT_FALSE(outer->isEmpty());
-        EXPECT_LE(std::abs(outer->center().x() - desktop.center().x()), 1);
-        EXPECT_LE(std::abs(outer->center().y() - desktop.center().y()), 1);
+        ExpectCentredOnTheDesktop(*outer);
     }
 }
 
