@@ -8,11 +8,10 @@
 namespace {
 
 // Wine's Tahoma, the scalable successor of MS Sans Serif with the same metrics
-// and Cyrillic, is not in fontconfig's folders; it is added by file. Wine's
-// Tahoma Bold (tahomabd.ttf) sets its letters wider apart but draws their
-// strokes no heavier than the regular face, and Qt's emboldening of the
-// regular face drops the breve of "й", so bold text is set in DejaVu Sans
-// Bold. Without either the system sans-serif face is used.
+// and Cyrillic, is not in fontconfig's folders; it is added by file. Its bold
+// face draws no bolder than the regular one, and Qt's emboldening of the
+// regular face loses the breve of "й" at small sizes, so bold text is set in
+// DejaVu Sans Bold. Without either the system sans-serif face is used.
 constexpr const char* WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
 constexpr const char* RegularFamily = "Tahoma";
 constexpr const char* BoldFamily = "DejaVu Sans";
