@@ -4,7 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
@@ -13,7 +13,6 @@
 #include <QValidator>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 
 TLabel::TLabel(QWidget* parent, int left, int top, const QString& caption, const TFont& font)
     : TControl(caption, parent) {
@@ -164,14 +163,16 @@ void TMemo::SetFont(const TFont& font) {
 void TMemo::FitTextArea() {
     // A native memo sets its text a pixel inside its two-pixel sunken edge,
     // whatever edge the style draws, and shows only the lines that fit whole:
-    // the height left over stays blank below them.
+    // the height left over stays blank below them. Lines follow each other at
+    // the font's line spacing, less than a line's height in a font with a
+    // negative leading (Tahoma).
     constexpr int Inset = 3;
     const int margin = std::max(0, Inset - frameWidth());
     const int room = height() - 2 * Inset;
-    const qreal lineHeight = QFontMetricsF(font()).height();
-    const int lines = std::max(1, int(room / lineHeight));
-    const int leftOver = std::max(0, room - int(std::ceil(lines * lineHeight)));
-    setViewportMargins(margin, margin, margin, margin + leftOver);
+    const QFontMetrics metrics(font());
+    const int lines = std::max(1, (room - metrics.height()) / metrics.lineSpacing() + 1);
+    const int shown = (lines - 1) * metrics.lineSpacing() + metrics.height();
+    setViewportMargins(margin, margin, margin, margin + std::max(0, room - shown));
 }
 
 TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height,

@@ -122,22 +122,26 @@ std::vector<std::pair<int, int>> InkedBands(const QImage& image, int level) {
 
 TEST_F(ControlLookTest, QuestionBoxSetsWholeLinesWithinANativeMemosMargins) {
     TMemo* box = Form3->Memo1;
-    // Lines alike, from the top of "Б" to the tail of "у", many more than fit.
-    box->SetText(QString(120, QLatin1Char(' ')).replace(QLatin1Char(' '), QStringLiteral("Бу ")));
-    box->SetFont(MsSansSerif(16, true, clBlack));
+    // Lines alike, from the top of "Б" to the baseline, many more than fit.
+    box->SetText(QString(400, QLatin1Char(' ')).replace(QLatin1Char(' '), QStringLiteral("Бо ")));
     box->Show();
-    const QImage picture = box->grab().toImage();
-    const auto lines = InkedBands(picture, 128);
-    ASSERT_GE(lines.size(), 2U);
+    // The question's own font, and faces the font command may give it.
+    for (const TFont& font : {MsSansSerif(16, true, clBlack), MsSansSerif(11), MsSansSerif(19),
+                              MsSansSerif(13, true)}) {
+        box->SetFont(font);
+        SCOPED_TRACE(FaceOf(box).toStdString());
+        const auto lines = InkedBands(box->grab().toImage(), 128);
+        ASSERT_GE(lines.size(), 2U);
 
-    // The text starts one pixel inside the two-pixel sunken edge.
-    const QFontMetrics metrics(box->font());
-    const int inkAboveBaseline = -metrics.boundingRect(QChar(u'Б')).top();
-    EXPECT_NEAR(lines.front().first, 3 + metrics.ascent() - inkAboveBaseline, 1);
-    // Only whole lines show, as the first one is, and none reaches the edge.
-    for (const auto& [top, bottom] : lines) {
-        EXPECT_EQ(bottom - top, lines.front().second - lines.front().first) << top;
-        EXPECT_LT(bottom, box->height() - 3);
+        // The text starts one pixel inside the two-pixel sunken edge.
+        const QFontMetrics metrics(box->font());
+        const int inkAboveBaseline = -metrics.boundingRect(QChar(u'Б')).top();
+        EXPECT_NEAR(lines.front().first, 3 + metrics.ascent() - inkAboveBaseline, 1);
+        // Only whole lines show, as the first one is, and none reaches the edge.
+        for (const auto& [top, bottom] : lines) {
+            EXPECT_EQ(bottom - top, lines.front().second - lines.front().first) << top;
+            EXPECT_LT(bottom, box->height() - 3);
+        }
     }
 }
 
