@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
@@ -143,6 +144,10 @@ TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, const TF
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(0);
+    // The box is white also around its text and below its last line.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
     SetFont(font);
 }
 
@@ -152,6 +157,22 @@ void TMemo::SetText(const QString& text) {
 
 void TMemo::SetFont(const TFont& font) {
     ApplyFont(this, font);
+    FitTextArea();
+}
+
+void TMemo::FitTextArea() {
+    // A native memo sets its text a pixel inside its two-pixel sunken edge,
+    // whatever edge the style draws, and shows only the lines that fit whole:
+    // the height left over stays blank below them. Lines follow each other at
+    // the font's line spacing, less than a line's height in a font with a
+    // negative leading (Tahoma).
+    constexpr int Inset = 3;
+    const int margin = std::max(0, Inset - frameWidth());
+    const int room = height() - 2 * Inset;
+    const QFontMetrics metrics(font());
+    const int lines = std::max(1, (room - metrics.height()) / metrics.lineSpacing() + 1);
+    const int shown = (lines - 1) * metrics.lineSpacing() + metrics.height();
+    setViewportMargins(margin, margin, margin, margin + std::max(0, room - shown));
 }
 
 TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height,

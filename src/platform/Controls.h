@@ -114,7 +114,8 @@ public:
     TPanel(QWidget* parent, int left, int top, int width, int height, TColor color);
 };
 
-// A read-only, word-wrapping text box without scroll bars.
+// A read-only, word-wrapping text box without scroll bars. Its text sits
+// where a native memo's does, and only whole lines of it show.
 class TMemo : public TControl<QPlainTextEdit> {
 public:
     TMemo(QWidget* parent, int left, int top, int width, int height, const TFont& font);
@@ -122,6 +123,9 @@ public:
     void SetText(const QString& text);
     QString Text() const { return toPlainText(); }
     void SetFont(const TFont& font);
+
+private:
+    void FitTextArea();
 };
 
 // A combo box with editable text and a fixed list of items. OnChange runs when

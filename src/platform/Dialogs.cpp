@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Application.h"
+#include "Forms.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -71,7 +72,7 @@ public:
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
     int heightForWidth(int width) const override {
-        return int(LinesOf(text(), font(), width).size()) * fontMetrics().lineSpacing();
+        return HeightOf(int(LinesOf(text(), font(), width).size()));
     }
 
 protected:
@@ -79,16 +80,23 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
         const QStringList lines = LinesOf(text(), font(), width());
-        const int lineHeight = fontMetrics().lineSpacing();
-        int top = (height() - int(lines.size()) * lineHeight) / 2;
+        int top = (height() - HeightOf(int(lines.size()))) / 2;
         for (const QString& line : lines) {
-            painter.drawText(QRect(0, top, width(), lineHeight), Qt::AlignLeft | Qt::AlignTop,
-                             line);
-            top += lineHeight;
+            painter.drawText(QRect(0, top, width(), fontMetrics().height()),
+                             Qt::AlignLeft | Qt::AlignTop, line);
+            top += fontMetrics().lineSpacing();
         }
     }
 
 private:
+    // Lines follow each other at the font's line spacing, which is less than
+    // the height of a line in a font with a negative leading (Tahoma): the
+    // last line needs its whole height.
+    int HeightOf(int lineCount) const {
+        const QFontMetrics metrics = fontMetrics();
+        return lineCount == 0 ? 0 : (lineCount - 1) * metrics.lineSpacing() + metrics.height();
+    }
+
     int widest_;
 };
 
@@ -119,6 +127,13 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QStrin
     box.setText(text);
     ShowWrapped(box);
     box.setWindowModality(Qt::ApplicationModal);
+    // Centred on the desktop by its outer frame, as the forms are (Qt centres
+    // it by a frame it guesses). The window manager frames a box of a fixed
+    // size without the handle it gives a window that can be resized.
+    box.ensurePolished();
+    box.adjustSize();
+    box.setFixedSize(box.size());
+    PlaceOuterFrame(&box, std::nullopt);
     box.exec();
     if (active) {
         active->activateWindow();

@@ -181,8 +181,10 @@ FontChooser::FontChooser(const TFont& start)
 
     auto* effects = new QGroupBox(QStringLiteral("Видоизменение"));
     auto* effectsLayout = new QVBoxLayout(effects);
-    effectsLayout->addWidget(underline_);
-    effectsLayout->addWidget(strikeOut_);
+    // A check box answers clicks on its box and caption only: it is no wider
+    // than they are, so that no part of it looks clickable and is not.
+    effectsLayout->addWidget(underline_, 0, Qt::AlignLeft);
+    effectsLayout->addWidget(strikeOut_, 0, Qt::AlignLeft);
     effectsLayout->addWidget(Caption(QStringLiteral("Цвет:"), colors_));
     effectsLayout->addWidget(colors_);
     effectsLayout->addStretch();

@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
@@ -15,10 +16,17 @@ constexpr const char* WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
 constexpr const char* RegularFamily = "Tahoma";
 constexpr const char* BoldFamily = "DejaVu Sans";
 
+// The character height of the forms' own font, which their menu bars show.
+constexpr int FormCharacterHeight = 11;
+
 } // namespace
 
 void LoadFonts() {
     QFontDatabase::addApplicationFont(QString::fromLatin1(WineTahoma));
+    // The toolkit's own texts (drop-down menus, message boxes, the open and
+    // font dialogs) are set in the forms' font, as the menu bars above them
+    // are, rather than in the desktop's.
+    QApplication::setFont(MsSansSerif(FormCharacterHeight).Font);
 }
 
 TFont MsSansSerif(int characterHeight, bool bold, TColor color) {

@@ -16,7 +16,9 @@ struct TFont {
 // Linux the closest face at hand stands in for it (see the source).
 TFont MsSansSerif(int characterHeight, bool bold = false, TColor color = clWindowText);
 
-// Makes the stand-in faces known to the application; called once at start.
+// Makes the stand-in faces known to the application and the forms' font the
+// font of every text the program gives none of its own; called once at start,
+// after the QApplication is made.
 void LoadFonts();
 
 // Gives a control the font and its colour as the text colour.

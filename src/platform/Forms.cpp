@@ -207,8 +207,14 @@ void TForm::SetColor(TColor color) {
 }
 
 void TForm::Show() {
-    if (isVisible()) {
+    if (isVisible() && !isMinimized()) {
         return;
+    }
+    // A window the user minimised comes back: the window manager lets every
+    // window be minimised, and a minimised form still counts as shown. A form
+    // hidden while minimised would be shown minimised again.
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     }
     if (!shownBefore_) {
         shownBefore_ = true;
@@ -254,25 +260,25 @@ void TForm::PlaceForFirstShow() {
     // The size is final only once the style has laid out the menu bar.
     ensurePolished();
     layout()->activate();
-    std::optional<QMargins> frame = AskFrameMargins(this);
-    if (!frame) {
-        frame = EarlierFrameMargins();
-    }
-    QPoint outerTopLeft;
-    if (firstPosition_) {
-        outerTopLeft = *firstPosition_;
-    } else {
+    PlaceOuterFrame(this, firstPosition_);
+}
+
+void PlaceOuterFrame(QWidget* window, std::optional<QPoint> outerTopLeft) {
+    if (!outerTopLeft) {
+        std::optional<QMargins> frame = AskFrameMargins(window);
+        if (!frame) {
+            frame = EarlierFrameMargins();
+        }
         const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-        const QSize outer = size().grownBy(frame.value_or(QMargins()));
+        const QSize outer = window->size().grownBy(frame.value_or(QMargins()));
         outerTopLeft = QPoint(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
                               desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
     }
-    // With the frame known, the client area is placed inside it: a position
-    // of the frame itself is read as the client's by a window that Qt has not
-    // seen framed yet. Otherwise the frame's position is left to Qt.
-    if (frame) {
-        setGeometry(QRect(outerTopLeft + QPoint(frame->left(), frame->top()), size()));
-    } else {
-        move(outerTopLeft);
-    }
+    // The position is the frame's: the window manager puts the frame's corner
+    // there itself, to the screen's pixel also where the frame is not a whole
+    // number of the program's scaled pixels wide. Until it has framed the
+    // window, the window counts as standing there.
+    window->move(*outerTopLeft);
+    window->winId();
+    window->windowHandle()->setFramePosition(*outerTopLeft);
 }

@@ -10,6 +10,11 @@
 
 class QMenuBar;
 
+// Places a top-level window that is about to be shown for the first time: the
+// outer top-left corner of the frame the window manager draws around it at
+// `outerTopLeft`, or, without one, the whole frame centred on the desktop.
+void PlaceOuterFrame(QWidget* window, std::optional<QPoint> outerTopLeft);
+
 // Which buttons a form's title bar carries.
 enum class TBorderIcons {
     None,              // caption only: no system menu, no icon, no buttons
@@ -46,8 +51,9 @@ public:
     // that the program has one entry there: the window it is worked from.
     void KeepOffTaskbar() { offTaskbar_ = true; }
 
-    // Makes the form visible and active; nothing happens when it is visible
-    // already (it is neither raised nor activated).
+    // Makes the form visible, raised and active, and brings it back when it is
+    // minimised; nothing happens when it is visible already and not minimised
+    // (it is neither raised nor activated).
     void Show();
 
     // Makes the form invisible; its controls keep their state.

@@ -9,7 +9,9 @@ xvfb_cleanup() {
 }
 trap xvfb_cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_work/display" 2>/dev/null &
+# A screen of 1280 x 1024 pixels, or of ZET_TEST_SCREEN (WIDTHxHEIGHTxDEPTH).
+Xvfb -displayfd 3 -screen 0 "${ZET_TEST_SCREEN:-1280x1024x24}" -nolisten tcp \
+    3>"$xvfb_work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$xvfb_work/display" ] && break

@@ -184,7 +184,9 @@ TEST_F(ColourChooserTest, RedThenBlueThenApplyGivesBlueAndKeepsTheTick) {
 TEST_F(ColourChooserTest, AnswersFollowTheWindowWhilePanelsAndQuestionKeepTheirColours) {
     OpenTest(WriteTestFile("four.zet", MakeTest(2, 4, 1)));
     QWidget* client = Form3->Client();
-    const QColor questionBase = PixelOf(Form3->Memo1->viewport(), QPoint(600, 40));
+    // Below its last whole line, where no text is drawn.
+    const QPoint belowTheText(600, Form3->Memo1->height() - 5);
+    const QColor questionBase = PixelOf(Form3->Memo1, belowTheText);
     for (TRadioButton* answer : AnswerButtons()) {
         ASSERT_TRUE(answer->isVisible());
         // Each radio button lies over the answers' panel.
@@ -208,7 +210,7 @@ TEST_F(ColourChooserTest, AnswersFollowTheWindowWhilePanelsAndQuestionKeepTheirC
     EXPECT_EQ(PixelOf(client, answerLabel.bottomRight()), Panel2Colour);
     const QRect headerLabel = Form3->Label1->geometry().translated(Form3->Panel1->pos());
     EXPECT_EQ(PixelOf(client, headerLabel.bottomRight()), Panel1Colour);
-    EXPECT_EQ(PixelOf(Form3->Memo1->viewport(), QPoint(600, 40)), questionBase);
+    EXPECT_EQ(PixelOf(Form3->Memo1, belowTheText), questionBase);
     EXPECT_EQ(questionBase, QApplication::palette().color(QPalette::Base));
 }
 
