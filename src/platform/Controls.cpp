@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
@@ -97,6 +98,20 @@ TEdit::TEdit(QWidget* parent, int left, int top, int width, int height) : TContr
     setGeometry(left, top, width, height);
     setValidator(new SingleLine(this));
     connect(this, &QLineEdit::textChanged, this, [this] { Invoke(OnChange); });
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    // Tab selects the whole text of the field it enters; in an empty field
+    // that selects nothing, but tells screen readers that the cursor moved
+    // before it tells them that the focus came, and Orca then takes the field
+    // as the focus without saying its name.
+    if (text().isEmpty() && (event->reason() == Qt::TabFocusReason ||
+                             event->reason() == Qt::BacktabFocusReason)) {
+        QFocusEvent entered(event->type(), Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&entered);
+        return;
+    }
+    QLineEdit::focusInEvent(event);
 }
 
 TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int height,

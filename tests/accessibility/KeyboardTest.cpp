@@ -273,3 +273,16 @@ TEST_F(KeyboardTest, ATestIsBuiltAndSavedWithTheKeyboardAlone) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(KeyboardTest, F10OpensTheMenuBar) {
+    ASSERT_TRUE(WaitActive(Form3));
+    Press(Qt::Key_F10);
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget(); }))
+        << "F10 does not open the menu";
+    EXPECT_EQ(Form3->Menu()->activeAction()->text(), QStringLiteral("Файл"));
+    Press(Qt::Key_Down);
+    EXPECT_EQ(ActiveMenuText(Form3->Menu()), QStringLiteral("Открыть тест"));
+    Press(Qt::Key_Escape);
+}
+} // namespace
