@@ -251,7 +251,8 @@ public:
 // group in place of the buttons, at the place of the first one.
 class TGroupParentInterface : public QAccessibleWidget {
 public:
-    explicit TGroupParentInterface(QWidget* parent) : QAccessibleWidget(parent, QAccessible::Client) {}
+    explicit TGroupParentInterface(QWidget* parent)
+        : QAccessibleWidget(parent, QAccessible::Client) {}
 
     int childCount() const override { return int(Children().size()); }
     QAccessibleInterface* child(int index) const override {

@@ -105,8 +105,8 @@ void TEdit::focusInEvent(QFocusEvent* event) {
     // that selects nothing, but tells screen readers that the cursor moved
     // before it tells them that the focus came, and Orca then takes the field
     // as the focus without saying its name.
-    if (text().isEmpty() && (event->reason() == Qt::TabFocusReason ||
-                             event->reason() == Qt::BacktabFocusReason)) {
+    if (text().isEmpty() &&
+        (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)) {
         QFocusEvent entered(event->type(), Qt::OtherFocusReason);
         QLineEdit::focusInEvent(&entered);
         return;
@@ -133,7 +133,8 @@ TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int he
 
 void TRadioButton::Untick() {
     // A ticked button of an exclusive group refuses to be unticked directly.
-    const QSignalBlocker blocker(this);
+    // Unticking runs no OnClick, which only a tick runs; the group of answers
+    // hears of it and moves the Tab key's way in back to its first button.
     setAutoExclusive(false);
     setChecked(false);
     setAutoExclusive(true);
