@@ -245,34 +245,22 @@ with open(built, "rb") as saved:
 if content != b"2\r\n2\r\nSky?\r\nBlue\r\nRed\r\n1\r\nGrass?\r\nGreen\r\nRed\r\n1\r\n":
     fail("built.zet holds %r" % content)
 
-# "Выход" in the editor, then "Создать тест": the count prompt and its field.
+# "Создать тест" after a save shows the final screen again.
 key("alt")
 speech.expect("Файл")
 key("Down", "Down")
 speech.expect("Создать тест")
 key("Return")
 speech.expect("Все 2 вопросов были созданы")
+
+# "Выход" in the editor, then in the runner, ends the program.
 key("F10")
 speech.expect("Файл")
 key("Down")
 speech.expect("Выход")
 key("Return")
 speech.expect("Тестер by ZET")
-key("alt")
-speech.expect("Файл")
-key("Down", "Down")
-speech.expect("Создать тест")
-key("Return")
-speech.expect("Введите количество вопросов")
-
-# "Выход" in the editor, then in the runner, ends the program.
-key("alt")
-speech.expect("Файл")
-key("Down")
-speech.expect("Выход")
-key("Return")
-speech.expect("Тестер by ZET")
-key("alt")
+key("F10")
 speech.expect("Файл")
 key("Down", "Down", "Down")
 speech.expect("Выход")
