@@ -10,11 +10,12 @@ BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-translations-l10n libxkbcommon-d
 # lists (acl), a real X server with a small window manager and the tools that
 # drive and look at its windows (setxkbmap among them),
 # ImageMagick for the pictures, clang-format for the style check, clang for the
-# fuzz run, valgrind, the accessibility bus with Python's bindings, the desktop
-# entry's validator, and what CPack needs for the Debian package (dpkg-dev's
+# fuzz run, valgrind, the accessibility bus with Python's bindings, the Orca
+# screen reader with speech-dispatcher (whose dummy output speaks nothing), the
+# desktop entry's validator, and what CPack needs for the Debian package (dpkg-dev's
 # dpkg-shlibdeps and the file utility), and for the core's Windows build the
 # mingw-w64 cross compiler, wine and GoogleTest's sources.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev acl xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi desktop-file-utils dpkg-dev file g++-mingw-w64-x86-64-posix wine64 googletest)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev acl xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi orca speech-dispatcher desktop-file-utils dpkg-dev file g++-mingw-w64-x86-64-posix wine64 googletest)
 
 # Whether the Debian package is installed.
 package_installed() {

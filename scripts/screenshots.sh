@@ -172,9 +172,9 @@ settle
 shoot "$runner" runner-waiting
 click "Москва" "radio button"
 shoot "$runner" runner-question
-click "----->" "push button"
+click "Далее" "push button"
 click "Пять" "radio button"
-click "----->" "push button"
+click "Далее" "push button"
 shoot "$runner" runner-results
 click "Закончить" "push button"
 
@@ -192,7 +192,7 @@ shoot "$editor" editor-variants
 click OK "push button"
 # A question: its text, three answers and the letter of the correct one.
 question() {
-    click "Вопрос" text
+    click "Вопрос $6" text
     type_text "$1"
     click "Ответ A" text
     type_text "$2"
@@ -202,11 +202,11 @@ question() {
     type_text "$4"
     click "Правильный ответ $5" "radio button"
 }
-question "Сколько планет в Солнечной системе?" "Семь" "Восемь" "Девять" B
+question "Сколько планет в Солнечной системе?" "Семь" "Восемь" "Девять" B 1
 shoot "$editor" editor-question
-click "----->" "push button"
-question "Самая длинная река России?" "Лена" "Обь" "Енисей" A
-click "----->" "push button"
+click "Далее" "push button"
+question "Самая длинная река России?" "Лена" "Обь" "Енисей" A 2
+click "Далее" "push button"
 shoot "$editor" editor-final
 click OK "push button"
 

@@ -1,8 +1,11 @@
 #include "Unit5.h"
 
+#include "platform/Accessibility.h"
+
 TForm5* Form5 = nullptr;
 
 TForm5::TForm5() : TForm(QStringLiteral("Автор"), 329, 166, TBorderIcons::None, MsSansSerif(11)) {
+    ShowAsWindow(this, TWindowKind::Dialog);
     SetColor(clBlack);
     SetFirstPosition({323, 181});
     KeepOffTaskbar();

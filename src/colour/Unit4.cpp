@@ -1,11 +1,15 @@
 #include "Unit4.h"
 
+#include "platform/Accessibility.h"
 #include "runner/Unit3.h"
 #include "save/Unit2.h"
 
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4() : TForm(QString(), 143, 151, TBorderIcons::None, MsSansSerif(11)) {
+    ShowAsWindow(this, TWindowKind::Dialog);
+    // The caption stays empty; screen readers name the window by its command.
+    SetAccessibleName(this, QStringLiteral("Цвет"));
     SetColor(PanelColor);
     SetFirstPosition({407, 229});
     KeepOffTaskbar();

@@ -29,6 +29,7 @@ QString Number(std::int32_t value) {
 // The caption begins with a Latin "C", as it always has.
 TForm1::TForm1()
     : TForm(QStringLiteral("Cоздать тест"), 922, 402, TBorderIcons::None, MsSansSerif(11)) {
+    ShowAsWindow(this, TWindowKind::Main);
     SetColor(clWhite);
     CreateMenu();
     CreateControls();
@@ -89,10 +90,12 @@ void TForm1::CreateControls() {
     SetTabOrder({Edit1, Button1, ComboBox1, Button2, Edit2, Edit3, Edit4, Edit5, Edit6,
                  RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button3, Button4});
     // Names for screen readers: the fields and radio buttons show no caption
-    // of their own.
+    // of their own. The question field carries the question's number.
+    GroupAnswers(QStringLiteral("Правильный ответ"),
+                 {RadioButton1, RadioButton2, RadioButton3, RadioButton4});
     NameAfter(Edit1, Label1);
     NameAfter(ComboBox1, Label1);
-    SetAccessibleName(Edit2, QStringLiteral("Вопрос"));
+    NameAfter(Edit2, QStringLiteral("Вопрос"), Label11);
     SetAccessibleName(Edit3, QStringLiteral("Ответ A"));
     SetAccessibleName(Edit4, QStringLiteral("Ответ B"));
     SetAccessibleName(Edit5, QStringLiteral("Ответ C"));
@@ -101,6 +104,9 @@ void TForm1::CreateControls() {
     SetAccessibleName(RadioButton2, QStringLiteral("Правильный ответ B"));
     SetAccessibleName(RadioButton3, QStringLiteral("Правильный ответ C"));
     SetAccessibleName(RadioButton4, QStringLiteral("Правильный ответ D"));
+    SetAccessibleName(Button3, QStringLiteral("Далее"));
+    // The final screen's "OK" is read with what the screen says above it.
+    LabelledBy(Button4, {Label2, Label11});
 
     Edit1->OnChange = [this] { Edit1Change(); };
     Button1->OnClick = [this] { Button1Click(); };
@@ -166,6 +172,7 @@ void TForm1::Button1Click() {
     // "количетство" as it always read.
     Label1->SetCaption(QStringLiteral("Выберите количетство ответов:"));
     Edit1->Hide();
+    FocusToRead(ComboBox1);
 }
 
 void TForm1::ComboBox1Change() {
@@ -192,6 +199,7 @@ void TForm1::Button2Click() {
     VariantControls.Hide();
     AnswerPanels.Show();
     Start();
+    FocusToRead(Edit2);
 }
 
 void TForm1::Start() {
@@ -249,10 +257,14 @@ void TForm1::Button3Click() {
         // "вопросов" whatever the count.
         Label11->SetCaption(QStringLiteral("Все ") + Number(DraftIndex) +
                             QStringLiteral(" вопросов были созданы"));
+        FocusToRead(Button4);
         return;
     }
     DraftIndex = DraftIndex + 1;
     DraftCorrect = 0;
+    // Before the fields are cleared, so that screen readers read the next
+    // question's field as the focus arrives.
+    FocusToRead(Edit2);
     QuestionTexts.Clear();
     AnswerTicks.Untick();
     Start();
@@ -285,6 +297,8 @@ void TForm1::N2Click() {
     DraftVariantCount = 0;
     DraftQuestionCount = 0;
     DraftIndex = 1;
+    // The next test begins in the count field.
+    FocusToRead(Edit1);
     Hide();
     Form3->Show();
 }

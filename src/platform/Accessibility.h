@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 class QWidget;
 class TLabel;
+class TRadioButton;
 
-// Names for screen readers. A control that shows no caption of its own (an
-// edit, a text box, a radio button standing beside a label) is announced by
-// the name given here. Nothing on the screen changes.
+// Names for screen readers and where the keyboard goes. A control that shows
+// no caption of its own (an edit, a text box, a radio button standing beside a
+// label) is announced by the name given here. Nothing on the screen changes.
 
 // Gives the control a fixed name. A picture is announced as an animation.
 void SetAccessibleName(QWidget* control, const QString& name);
@@ -16,6 +18,39 @@ void SetAccessibleName(QWidget* control, const QString& name);
 // after every change of the caption.
 void NameAfter(QWidget* control, TLabel* label);
 
+// Names the control with a fixed word and the label's caption after it
+// ("Вопрос 2" for the word "Вопрос" and a label showing "2"), now and after
+// every change of the caption.
+void NameAfter(QWidget* control, const QString& word, TLabel* label);
+
+// Screen readers read the labels' captions, in this order, with the control's
+// own name when it takes the focus.
+void LabelledBy(QWidget* control, std::initializer_list<TLabel*> labels);
+
 // Tells screen readers that the widget is only a background for the controls
 // over it, so that it is passed over rather than announced as an empty group.
 void ShowAsBackground(QWidget* widget);
+
+// Tells screen readers what kind of window a form is: a main window that the
+// user works from, or a small window for one purpose, whose texts a screen
+// reader reads out as it opens.
+enum class TWindowKind { Main, Dialog };
+void ShowAsWindow(QWidget* form, TWindowKind kind);
+
+// Makes radio buttons of one parent one group, named `name`, for the keyboard
+// and for screen readers. Tab enters the group once, at its ticked button or,
+// with none ticked, at its first button shown; the arrow keys move within it.
+// Screen readers find the shown buttons inside a group of that name, so they
+// say the group as the focus enters it and each button's place in it.
+void GroupAnswers(const QString& name, std::initializer_list<TRadioButton*> buttons);
+
+// Tells screen readers that the panel is a group of texts, read out together,
+// every text shown on it, whenever the program gives it the focus
+// (FocusToRead). Neither Tab nor the mouse stops there.
+void ShowAsTextGroup(QWidget* panel);
+
+// Gives the keyboard focus to a control where the user reads what a screen has
+// just shown: the question box, a group of texts, a field. Enter and Space do
+// nothing on a text or a group; Tab goes on from it as the tab order has it.
+// The window itself, given the focus, is announced by its caption.
+void FocusToRead(QWidget* control);

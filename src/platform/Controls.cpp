@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
@@ -100,6 +101,20 @@ TEdit::TEdit(QWidget* parent, int left, int top, int width, int height) : TContr
     connect(this, &QLineEdit::textChanged, this, [this] { Invoke(OnChange); });
 }
 
+void TEdit::focusInEvent(QFocusEvent* event) {
+    // Tab selects the whole text of the field it enters; in an empty field
+    // that selects nothing, but tells screen readers that the cursor moved
+    // before it tells them that the focus came, and Orca then takes the field
+    // as the focus without saying its name.
+    if (text().isEmpty() &&
+        (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)) {
+        QFocusEvent entered(event->type(), Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&entered);
+        return;
+    }
+    QLineEdit::focusInEvent(event);
+}
+
 TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int height,
                            const QString& caption)
     : TControl(caption, parent) {
@@ -119,7 +134,8 @@ TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int he
 
 void TRadioButton::Untick() {
     // A ticked button of an exclusive group refuses to be unticked directly.
-    const QSignalBlocker blocker(this);
+    // Unticking runs no OnClick, which only a tick runs; the group of answers
+    // hears of it and moves the Tab key's way in back to its first button.
     setAutoExclusive(false);
     setChecked(false);
     setAutoExclusive(true);

@@ -226,6 +226,15 @@ private:
     std::optional<int> centre_;
 };
 
+// A typed name is completed in its field, not in a list below it: the list is
+// a window of its own, and Return while it shows closed the dialog with no
+// window of the program active, the keyboard lost until the mouse was used.
+void CompleteInTheField(QFileDialog& dialog) {
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+    }
+}
+
 void FitColumnsToTheirTexts(QFileDialog& dialog) {
     if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         new ColumnFitter(dialog, view);
@@ -292,6 +301,7 @@ bool TOpenDialog::Execute() {
         dialog_->setNameFilter(filter_.left(bar) + QStringLiteral(" (") + filter_.mid(bar + 1) +
                                QLatin1Char(')'));
         FitColumnsToTheirTexts(*dialog_);
+        CompleteInTheField(*dialog_);
     }
     QFileDialog& dialog = *dialog_;
     dialog.setDirectory(QDir::currentPath());
@@ -306,11 +316,13 @@ bool TOpenDialog::Execute() {
             view->clearSelection();
         }
     }
+    QPointer<QWidget> active = QApplication::activeWindow();
     const int result = dialog.exec();
-    // The list of completions of a typed name is a window of its own, which
-    // would outlive the dialog and keep the activation.
-    for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
-        completer->popup()->hide();
+    // The dialog has no window of the program under it to hand the activation
+    // back to, and a window manager may give it to none: the keyboard would be
+    // lost until the mouse is used.
+    if (active) {
+        active->activateWindow();
     }
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;

@@ -132,6 +132,8 @@ FontChooser::FontChooser(const TFont& start)
     setModal(true);
 
     faces_->setObjectName(QStringLiteral("FaceList"));
+    // Screen readers do not take a list's name from the caption above it.
+    faces_->setAccessibleName(QStringLiteral("Шрифт"));
     QStringList families = PlainFamilies();
     for (const QString& family : {QString::fromLatin1(StandInFamily), start.Font.family()}) {
         if (!families.contains(family)) {
@@ -142,6 +144,7 @@ FontChooser::FontChooser(const TFont& start)
     faces_->addItems(families);
 
     styles_->setObjectName(QStringLiteral("StyleList"));
+    styles_->setAccessibleName(QStringLiteral("Начертание"));
     for (const char* name : StyleNames) {
         styles_->addItem(QString::fromUtf8(name));
     }

@@ -2,13 +2,16 @@
 
 #include "Application.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMargins>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -24,6 +27,27 @@
 #endif
 
 namespace {
+
+// Alt pressed and released alone opens the menu bar. A screen reader's bus
+// holds each key until the screen reader has seen it and then hands the
+// toolkit a copy, which arrives after the real key: the copy of an Alt would
+// close again the menu bar that the real one opened. Only the copies, sent by
+// the program rather than by the window system, are kept from the menu bar,
+// and only while a screen reader's bus is there to make them.
+class AltCopies : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || event->spontaneous() ||
+            !QAccessible::isActive()) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->key() == Qt::Key_Alt && key->modifiers() == Qt::AltModifier;
+    }
+};
 
 Qt::WindowFlags FlagsFor(TBorderIcons borderIcons) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -195,6 +219,18 @@ QMenuBar* TForm::Menu() {
         menu_ = new QMenuBar(this);
         menu_->setNativeMenuBar(false);
         layout()->setMenuBar(menu_);
+        // Installed after the menu bar's own filter of the window's keys, so
+        // that it comes first.
+        installEventFilter(new AltCopies(this));
+        // F10 opens the menu bar at its first menu, as the desktops have it.
+        // A screen reader's copy of the key, coming while that menu is open,
+        // leaves it open.
+        auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+        QObject::connect(f10, &QShortcut::activated, menu_, [menu = menu_] {
+            if (!menu->actions().isEmpty() && !menu->activeAction()) {
+                menu->setActiveAction(menu->actions().constFirst());
+            }
+        });
     }
     return menu_;
 }

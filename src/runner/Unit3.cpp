@@ -31,6 +31,7 @@ QString Number(std::int32_t value) {
 TForm3::TForm3()
     : TForm(QStringLiteral("Тестер by ZET"), 809, 385, TBorderIcons::SystemMenuAndClose,
             MsSansSerif(11)) {
+    ShowAsWindow(this, TWindowKind::Main);
     SetColor(clWhite);
     CreateMenu();
     CreateControls();
@@ -90,13 +91,18 @@ void TForm3::CreateControls() {
     SetTabOrder(
         {RadioButton1, RadioButton2, RadioButton3, RadioButton4, Button1, Button2, Button5, Memo1});
     // The radio buttons have no caption: screen readers name each one by the
-    // answer beside it.
+    // answer beside it, in a group of the answers.
+    GroupAnswers(QStringLiteral("Варианты ответа"),
+                 {RadioButton1, RadioButton2, RadioButton3, RadioButton4});
     NameAfter(RadioButton1, Label4);
     NameAfter(RadioButton2, Label5);
     NameAfter(RadioButton3, Label6);
     NameAfter(RadioButton4, Label7);
     SetAccessibleName(Memo1, QStringLiteral("Вопрос"));
     SetAccessibleName(Image1, QStringLiteral("ZET"));
+    SetAccessibleName(Button1, QStringLiteral("Далее"));
+    // The results are read from the header, which holds them.
+    ShowAsTextGroup(Panel1);
 
     RadioButton1->OnClick = [this] { RadioButton1Click(); };
     RadioButton2->OnClick = [this] { RadioButton2Click(); };
@@ -162,6 +168,7 @@ void TForm3::N2Click() {
     TestRunning = 0;
     TestControls.Hide();
     if (!OpenDialog1.Execute()) {
+        FocusToRead(this);
         return;
     }
     ReadTestFile(ToPath(OpenDialog1.FileName()), Loaded, TestBank);
@@ -208,6 +215,9 @@ void TForm3::ShowQuestion(const TControlGroup& controls, int answers) {
     // Two spaces between the word and the number.
     Label8->SetCaption(QStringLiteral("ВОПРОС  ") + Number(AskedCount));
     controls.Show();
+    // Before the texts change, so that screen readers read the question as
+    // the focus arrives rather than take the new texts for the focus moving.
+    FocusToRead(Memo1);
     Memo1->SetText(FromAnsi(TestBank.Read(Column::Question, AskedCount).Text()));
     const Column columns[] = {Column::Answer1, Column::Answer2, Column::Answer3, Column::Answer4};
     for (int answer = 0; answer < answers; ++answer) {
@@ -257,6 +267,9 @@ void TForm3::Button1Click() {
                        FromAnsi(FloatToStr(grade, DecimalSeparator())));
     Label10->Show();
     Label10->SetCaption(QStringLiteral("Количество правильных ответов: ") + Number(RightCount));
+    // Away from "Повторить" and "Закончить": a second press of the key that
+    // showed the results leaves them on the screen.
+    FocusToRead(Panel1);
 }
 
 void TForm3::Button2Click() {
@@ -272,6 +285,7 @@ void TForm3::Button5Click() {
     RightCount = 0;
     TestRunning = 0;
     TestControls.Hide();
+    FocusToRead(this);
 }
 
 void TForm3::N6Click() {

@@ -12,6 +12,7 @@ TForm2* Form2 = nullptr;
 
 TForm2::TForm2()
     : TForm(QStringLiteral("Сохранение"), 282, 114, TBorderIcons::None, MsSansSerif(11)) {
+    ShowAsWindow(this, TWindowKind::Dialog);
     SetColor(clWhite);
     KeepOffTaskbar();
     QWidget* window = Client();

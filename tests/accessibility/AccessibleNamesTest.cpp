@@ -123,7 +123,9 @@ TEST_F(RunnerNamesTest, PanelsAreBackgroundsNotGroups) {
                 continue;
             }
             ++panels;
-            EXPECT_EQ(AccessibleRole(widget), QAccessible::Client);
+            // The runner's header is the group its results are read from.
+            EXPECT_EQ(AccessibleRole(widget),
+                      widget == Form3->Panel1 ? QAccessible::Grouping : QAccessible::Client);
             EXPECT_TRUE(AccessibleName(widget).isEmpty());
         }
         EXPECT_EQ(panels, form == Form1 ? 3 : 2);
@@ -141,10 +143,10 @@ protected:
 };
 
 TEST_F(EditorNamesTest, AnswerFieldsAndCorrectAnswerButtonsAreNamedByTheirLetters) {
-    EXPECT_EQ(
-        Names({Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit6}),
-        QStringList({QStringLiteral("Вопрос"), QStringLiteral("Ответ A"), QStringLiteral("Ответ B"),
-                     QStringLiteral("Ответ C"), QStringLiteral("Ответ D")}));
+    EXPECT_EQ(Names({Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5, Form1->Edit6}),
+              QStringList({QStringLiteral("Вопрос ") + Form1->Label11->text(),
+                           QStringLiteral("Ответ A"), QStringLiteral("Ответ B"),
+                           QStringLiteral("Ответ C"), QStringLiteral("Ответ D")}));
     EXPECT_EQ(
         Names({Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4}),
         QStringList({QStringLiteral("Правильный ответ A"), QStringLiteral("Правильный ответ B"),
@@ -181,6 +183,44 @@ TEST_F(EditorNamesTest, EveryControlOnTheQuestionScreenHasAName) {
     Click(Form1->Button2);
     ASSERT_TRUE(Form1->Edit6->isVisible());
     ExpectEveryShownControlNamed(Form1);
+}
+
+TEST_F(EditorNamesTest, TheQuestionFieldCarriesTheQuestionNumber) {
+    Form1->Edit1->setFocus();
+    TypeText(Form1->Edit1, QStringLiteral("2"));
+    Click(Form1->Button1);
+    Form1->ComboBox1->setCurrentIndex(0);
+    Click(Form1->Button2);
+    EXPECT_EQ(AccessibleName(Form1->Edit2), QStringLiteral("Вопрос 1"));
+    Tick(Form1->RadioButton1);
+    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
+    Click(Form1->Button3);
+    EXPECT_EQ(AccessibleName(Form1->Edit2), QStringLiteral("Вопрос 2"));
+    EXPECT_EQ(AccessibleName(Form1->Button3), QStringLiteral("Далее"));
+    EXPECT_EQ(Form1->Button3->text(), QStringLiteral("----->"));
+}
+
+// Windows are frames and dialogs; the answers a named group holding the
+// buttons shown.
+TEST_F(RunnerNamesTest, WindowsAreFramesAndDialogsAndTheAnswersAGroup) {
+    EXPECT_EQ(AccessibleRole(Form3), QAccessible::Window);
+    EXPECT_EQ(AccessibleRole(Form1), QAccessible::Window);
+    for (QWidget* dialog : std::initializer_list<QWidget*>{Form2, Form4, Form5}) {
+        EXPECT_EQ(AccessibleRole(dialog), QAccessible::Dialog);
+    }
+    EXPECT_EQ(AccessibleName(Form4), QStringLiteral("Цвет"));
+    EXPECT_TRUE(Form4->windowTitle().isEmpty());
+    EXPECT_EQ(AccessibleName(Form3->Button1), QStringLiteral("Далее"));
+
+    OpenTest(WriteTestFile(QStringLiteral("three.zet"), MakeTest(1, 3, 1)));
+    QAccessibleInterface* group =
+        QAccessible::queryAccessibleInterface(Form3->RadioButton1)->parent();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Варианты ответа"));
+    ASSERT_EQ(group->childCount(), 3) << "the hidden fourth answer is no part of the group";
+    EXPECT_EQ(group->child(2)->object(), Form3->RadioButton3);
+    EXPECT_EQ(group->parent()->object(), Form3->Client());
 }
 
 using OtherWindowsNamesTest = ZetTest;

@@ -273,3 +273,81 @@ TEST_F(KeyboardTest, ATestIsBuiltAndSavedWithTheKeyboardAlone) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(KeyboardTest, F10OpensTheMenuBar) {
+    ASSERT_TRUE(WaitActive(Form3));
+    Press(Qt::Key_F10);
+    ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget(); }))
+        << "F10 does not open the menu";
+    EXPECT_EQ(Form3->Menu()->activeAction()->text(), QStringLiteral("Файл"));
+    Press(Qt::Key_Down);
+    EXPECT_EQ(ActiveMenuText(Form3->Menu()), QStringLiteral("Открыть тест"));
+    Press(Qt::Key_Escape);
+}
+} // namespace
+
+namespace {
+
+// Each new runner screen puts the focus where its text is read, and a second
+// press of the key that showed the results leaves them on the screen.
+TEST_F(KeyboardTest, EveryNewRunnerScreenPutsTheFocusWhereItIsRead) {
+    OpenTest(WriteTestFile(QStringLiteral("three.zet"), MakeTest(2, 3, 1)));
+    ReturnFromDialog();
+    EXPECT_EQ(Focus(), Form3->Memo1);
+    ASSERT_TRUE(TabIntoGroup({Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3}));
+    EXPECT_EQ(Focus(), Form3->RadioButton1) << "Tab enters the answers at answer 1";
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Focus(), Form3->RadioButton3);
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
+    ASSERT_TRUE(TabTo(Form3->Button1));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Form3->AskedCount, 2);
+    EXPECT_EQ(Focus(), Form3->Memo1);
+    ASSERT_TRUE(TabIntoGroup({Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3}));
+    EXPECT_EQ(Focus(), Form3->RadioButton1) << "a new question starts at answer 1 again";
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
+    ASSERT_TRUE(TabTo(Form3->Button1));
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(Form3->Label9->isVisible());
+    EXPECT_EQ(Focus(), Form3->Panel1);
+    for (Qt::Key again : {Qt::Key_Return, Qt::Key_Space}) {
+        Press(again);
+        EXPECT_TRUE(Form3->Label9->isVisible()) << "a second key press restarts the test";
+        EXPECT_FALSE(Form3->Memo1->isVisible());
+    }
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form3->Button2);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form3->Button5);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Focus(), Form3) << "after Закончить the window itself says where the user is";
+}
+
+// Each editor screen puts the focus in its field, the final one on its "OK".
+TEST_F(KeyboardTest, EveryNewEditorScreenPutsTheFocusInItsField) {
+    ChooseByKeyboard(Form3, 0, 1, QStringLiteral("Создать тест"));
+    ASSERT_TRUE(WaitActive(Form1));
+    EXPECT_EQ(Focus(), Form1->Edit1);
+    Type(QStringLiteral("2"));
+    ASSERT_TRUE(TabTo(Form1->Button1));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Focus(), Form1->ComboBox1);
+    Press(Qt::Key_Down);
+    ASSERT_TRUE(TabTo(Form1->Button2));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Focus(), Form1->Edit2) << "question 1";
+    for (int question = 1; question <= 2; ++question) {
+        ASSERT_TRUE(TabTo(Form1->RadioButton1));
+        Press(Qt::Key_Space);
+        ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
+        ASSERT_TRUE(TabTo(Form1->Button3));
+        Press(Qt::Key_Space);
+    }
+    EXPECT_EQ(Focus(), Form1->Button4) << "the final screen";
+}
+
+} // namespace

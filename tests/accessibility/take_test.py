@@ -97,13 +97,21 @@ def application():
 
 
 app = wait_for("program on the accessibility bus", application)
-runner = wait_for("runner window", lambda: find(app, "filler", "Тестер by ZET", False))
+runner = wait_for("runner window", lambda: find(app, "frame", "Тестер by ZET", False))
 
-# The panels are backgrounds: none of the program's parts is announced as a
-# frame or an empty group.
-frames = [node for node in descendants(runner) if node.getRoleName() in ("frame", "panel")]
-if frames:
-    fail("panels announced as %s" % [node.getRoleName() for node in frames])
+# The panels are backgrounds: no part of the window is announced as a frame,
+# and the only groups are the answers, by their name, and the header, which
+# holds the results.
+def is_header(node):
+    return any(child is not None and child.name.startswith("Количество вопрсов")
+               for child in (node.getChildAtIndex(i) for i in range(node.childCount)))
+
+
+groups = [node for node in descendants(runner) if node != runner and node.getRoleName() in ("frame", "panel")]
+stray = [(node.getRoleName(), node.name) for node in groups
+         if not (node.getRoleName() == "panel" and (node.name == "Варианты ответа" or is_header(node)))]
+if stray:
+    fail("announced as groups: %s" % stray)
 
 # "Файл" → "Открыть тест".
 file_menu = wait_for("menu Файл", lambda: find(runner, "menu item", "Файл", False))
@@ -174,7 +182,7 @@ def take_question(number, question, answers, tick):
     answer = wait_for("answer '%s'" % tick, lambda: find(runner, "radio button", tick))
     act(answer, "Press", "press", "click")
     wait_for("tick on '%s'" % tick, lambda: answer.getState().contains(pyatspi.STATE_CHECKED))
-    forward = find(runner, "push button", "----->")
+    forward = find(runner, "push button", "Далее")
     wait_for("'----->' enabled", lambda: forward.getState().contains(pyatspi.STATE_ENABLED))
     act(forward, "Press", "press", "click")
 

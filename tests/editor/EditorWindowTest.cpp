@@ -251,6 +251,8 @@ TEST_F(EditorWindowTest, LabelsArePaintedUnderTheWindowedControlsOfTheirParent) 
     }
 }
 
+// The correct-answer buttons are one stop, at the first of them while none is
+// ticked; the arrow keys move within them.
 TEST_F(EditorWindowTest, TabKeyVisitsTheControlsInTheirOrder) {
     for (QWidget* control : std::initializer_list<QWidget*>{
              Form1->Button1, Form1->ComboBox1, Form1->Button2, Form1->Edit2, Form1->Edit3,
@@ -260,11 +262,10 @@ TEST_F(EditorWindowTest, TabKeyVisitsTheControlsInTheirOrder) {
         control->show();
         control->setEnabled(true);
     }
-    const QList<QWidget*> order{
-        Form1->Edit1,        Form1->Button1,      Form1->ComboBox1,    Form1->Button2,
-        Form1->Edit2,        Form1->Edit3,        Form1->Edit4,        Form1->Edit5,
-        Form1->Edit6,        Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3,
-        Form1->RadioButton4, Form1->Button3,      Form1->Button4,      Form1->Edit1};
+    const QList<QWidget*> order{Form1->Edit1, Form1->Button1,      Form1->ComboBox1, Form1->Button2,
+                                Form1->Edit2, Form1->Edit3,        Form1->Edit4,     Form1->Edit5,
+                                Form1->Edit6, Form1->RadioButton1, Form1->Button3,   Form1->Button4,
+                                Form1->Edit1};
     Form1->Edit1->setFocus();
     QList<QWidget*> visited;
     for (qsizetype step = 0; step < order.size(); ++step) {

@@ -1,0 +1,268 @@
+"""Takes a test and builds and saves one in the running program with the
+keyboard alone, as a blind user does with the Orca screen reader, and checks
+what Orca says at every step.
+
+Usage: speak_test.py ORCA_LOG WORK_FOLDER. The program runs in WORK_FOLDER,
+on its start screen, with geo.zet there: two questions of three answers, the
+correct answers 1 and 3. Orca writes every text it speaks to ORCA_LOG as a
+line "SPEECH OUTPUT: '...'".
+
+Keys are pressed only once what the last one brought has been spoken, so the
+test waits for Orca, not for the clock; a focus that Orca passes over (as it
+may when the focus moves in the instant a window shows) fails the test.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+LOG, WORK = sys.argv[1], sys.argv[2]
+
+# How long Orca may take to say what a key brought, in seconds. The
+# accessibility bus holds a key for a while when its listeners answer late.
+PATIENCE = 40
+
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'")
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class Speech:
+    """What Orca has said, read from its log as it grows."""
+
+    def __init__(self):
+        self.said = []
+        self.seen = 0
+
+    def read(self):
+        try:
+            with open(LOG, encoding="utf-8", errors="replace") as log:
+                lines = log.read().splitlines()
+        except FileNotFoundError:
+            return
+        self.said = [m.group(1) for m in map(SPOKEN.search, lines) if m]
+
+    def expect(self, *texts):
+        """Waits until Orca has said each text, in this order, after what was
+        checked before; a text may be part of a longer utterance, and one
+        utterance may hold several of them."""
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            self.read()
+            at, offset = self.seen, 0
+            for text in texts:
+                while at < len(self.said) and text not in self.said[at][offset:]:
+                    at, offset = at + 1, 0
+                if at == len(self.said):
+                    break
+                offset = self.said[at].index(text, offset) + len(text)
+            else:
+                self.seen = at + 1
+                return
+            if time.monotonic() > deadline:
+                fail("Orca did not say %s; since the last check it said %s"
+                     % (list(texts), self.said[self.seen:]))
+            time.sleep(0.1)
+
+    def silent_about(self, text, seconds):
+        """Checks that Orca says nothing with the text for a while."""
+        time.sleep(seconds)
+        self.read()
+        later = [said for said in self.said[self.seen:] if text in said]
+        if later:
+            fail("Orca said %s" % later)
+
+
+def key(*names):
+    for name in names:
+        subprocess.run(["xdotool", "key", name], check=True)
+        time.sleep(0.3)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+    time.sleep(0.3)
+
+
+speech = Speech()
+speech.expect("Тестер by ZET")
+time.sleep(3)
+
+# The first Alt after start-up opens the menu bar; Down opens "Файл".
+key("alt")
+speech.expect("Файл")
+key("Down")
+speech.expect("Открыть тест")
+key("Return")
+speech.expect("Открыть", "Имя файла")
+
+# A name typed while its completion shows, then Return: the runner comes back
+# active with question 1 read at once.
+type_text("geo.z")
+time.sleep(0.5)
+type_text("et")
+key("Return")
+speech.expect("Вопрос", "Столица России?")
+
+# Tab enters the answers at answer 1, in their group; the arrows walk them.
+key("Tab")
+speech.expect("Варианты ответа", "Москва", "1 of 3")
+key("Down")
+speech.expect("Киев", "2 of 3")
+key("Up")
+speech.expect("Москва")
+key("space")
+speech.expect("selected")
+key("Tab")
+speech.expect("Далее")
+key("space")
+speech.expect("Вопрос", "Сколько будет 2 + 2?")
+
+# On a new question Tab enters the answers at answer 1 again.
+key("Tab")
+speech.expect("Три", "1 of 3")
+key("Down")
+speech.expect("Пять")
+key("Down")
+speech.expect("Четыре", "3 of 3")
+key("space")
+speech.expect("selected")
+key("Tab")
+speech.expect("Далее")
+
+# The last answer, then Enter twice as a hurried pupil does: the results are
+# read and stay on the screen.
+key("Return", "Return")
+speech.expect("Количество правильных ответов: 2", "Ваша оценка: 5")
+speech.silent_about("Столица России?", 2)
+
+key("Tab")
+speech.expect("Повторить")
+key("Tab")
+speech.expect("Закончить")
+key("space")
+speech.expect("Тестер by ZET")
+
+# F10 opens the menu bar as well.
+key("F10")
+speech.expect("Файл")
+key("Down")
+speech.expect("Открыть тест")
+key("Escape", "Escape")
+time.sleep(1)
+
+# The author window reads its texts as it opens; the colour chooser has a name.
+key("alt")
+speech.expect("Файл")
+key("Right", "Right")
+speech.expect("О программе")
+key("Down")
+speech.expect("Автор")
+key("Return")
+speech.expect("Автор программы ZET", "Команда разработчиков ZET")
+key("space")
+speech.expect("Тестер by ZET")
+key("alt")
+speech.expect("Файл")
+key("Right")
+speech.expect("Настройки")
+key("Down", "Down")
+speech.expect("Цвет")
+key("Return")
+speech.expect("Цвет dialog")
+key("Return")
+speech.expect("Тестер by ZET")
+
+# The font dialog's lists are named.
+key("alt")
+speech.expect("Файл")
+key("Right")
+speech.expect("Настройки")
+key("Down")
+speech.expect("Шрифт")
+key("Return")
+speech.expect("Шрифт", "List")
+key("Tab")
+speech.expect("Начертание")
+key("Escape")
+speech.expect("Тестер by ZET")
+
+# A test of two questions built with the keyboard alone.
+key("alt")
+speech.expect("Файл")
+key("Down", "Down")
+speech.expect("Создать тест")
+key("Return")
+speech.expect("Выберите количество вопросов")
+type_text("2")
+key("Tab")
+speech.expect("OK")
+key("space")
+speech.expect("Выберите количетство ответов:")
+key("Down")
+key("Tab")
+speech.expect("OK")
+key("space")
+speech.expect("Вопрос 1")
+for number, (question, correct) in enumerate((("Sky?", "Blue"), ("Grass?", "Green")), 1):
+    if number == 2:
+        speech.expect("Вопрос 2")
+    type_text(question)
+    key("Tab")
+    speech.expect("Ответ A")
+    type_text(correct)
+    key("Tab")
+    speech.expect("Ответ B")
+    type_text("Red")
+    key("Tab")
+    speech.expect("Правильный ответ", "Правильный ответ A")
+    key("space")
+    speech.expect("selected")
+    key("Tab")
+    speech.expect("Далее")
+    key("space")
+speech.expect("Все 2 вопросов были созданы", "OK")
+key("space")
+speech.expect("Сохранение", "Введите имя файла")
+type_text("built")
+key("Tab")
+speech.expect("Cохранить")
+key("space")
+speech.expect("Тестер by ZET")
+
+built = os.path.join(WORK, "built.zet")
+for _ in range(50):
+    if os.path.exists(built):
+        break
+    time.sleep(0.1)
+with open(built, "rb") as saved:
+    content = saved.read()
+if content != b"2\r\n2\r\nSky?\r\nBlue\r\nRed\r\n1\r\nGrass?\r\nGreen\r\nRed\r\n1\r\n":
+    fail("built.zet holds %r" % content)
+
+# "Создать тест" after a save shows the final screen again.
+key("alt")
+speech.expect("Файл")
+key("Down", "Down")
+speech.expect("Создать тест")
+key("Return")
+speech.expect("Все 2 вопросов были созданы")
+
+# "Выход" in the editor, then in the runner, ends the program.
+key("F10")
+speech.expect("Файл")
+key("Down")
+speech.expect("Выход")
+key("Return")
+speech.expect("Тестер by ZET")
+key("F10")
+speech.expect("Файл")
+key("Down", "Down", "Down")
+speech.expect("Выход")
+key("Return")
+print("PASS")
