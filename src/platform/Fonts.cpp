@@ -11,14 +11,21 @@ namespace {
 // face draws no bolder than the regular one, and Qt's emboldening of the
 // regular face loses the breve of "й" at small sizes, so bold text is set in
 // DejaVu Sans Bold. Without either the system sans-serif face is used.
-constexpr const char* WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
 constexpr const char* RegularFamily = "Tahoma";
+#ifdef _WIN32
+// Windows has Tahoma and its bold face among the system's fonts.
+constexpr const char* BoldFamily = "Tahoma";
+#else
+constexpr const char* WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
 constexpr const char* BoldFamily = "DejaVu Sans";
+#endif
 
 } // namespace
 
 void LoadFonts() {
+#ifndef _WIN32
     QFontDatabase::addApplicationFont(QString::fromLatin1(WineTahoma));
+#endif
 }
 
 TFont MsSansSerif(int characterHeight, bool bold, TColor color) {
