@@ -22,7 +22,8 @@ compiler_version="$($compiler -dumpfullversion)-$(dpkg-query -W -f='${Version}' 
 
 # What the program does not use is left out: smaller and quicker to build.
 # Debian's source drops sqlite and wintab (hence no sql, no tablet events);
-# Qt 6.4 fails to link DirectWrite 3 without Direct2D. Sections of their own
+# Qt 6.4 fails to link DirectWrite 3 without Direct2D. (XPM stays: without it
+# Qt 6.4 turns drag and drop off, and its QApplication then fails to compile.) Sections of their own
 # for every function and datum let the program's link keep only what it
 # calls.
 options=(-release -static -static-runtime -optimize-size
@@ -30,10 +31,9 @@ options=(-release -static -static-runtime -optimize-size
     -no-opengl -no-dbus -no-icu -no-freetype -no-fontconfig
     -no-feature-sql -no-feature-tabletevent -no-feature-directwrite3
     -no-feature-network -no-feature-printsupport -no-feature-concurrent
-    -no-feature-testlib -no-feature-xml -no-feature-sessionmanager
-    -no-feature-vulkan -no-feature-imageformat_jpeg -no-feature-jpeg
-    -no-feature-imageformat_ppm -no-feature-imageformat_xbm
-    -no-feature-imageformat_xpm -no-feature-pdf)
+    -no-feature-testlib -no-feature-xml -no-feature-vulkan
+    -no-feature-imageformat_jpeg -no-feature-jpeg
+    -no-feature-imageformat_ppm -no-feature-imageformat_xbm)
 compile_flags="-ffunction-sections -fdata-sections"
 
 digest=$(printf '%s\n' "${options[@]}" "$compile_flags" | sha256sum | cut -c1-12)
