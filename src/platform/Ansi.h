@@ -6,10 +6,13 @@
 #include <string_view>
 
 // The one place where the widgets' Unicode text meets the single-byte ANSI
-// code page (Windows-1251) in which test files and messages are held.
+// code page (Windows-1251) in which test files and messages are held. The
+// conversion is the program's own table, so a test file reads and writes the
+// same on every system, whatever converters the toolkit was built with.
 
 // A character that Windows-1251 cannot hold becomes "?".
 std::string ToAnsi(const QString& text);
+// Every byte stands for one character; none is refused.
 QString FromAnsi(std::string_view text);
 
 // A file name as the file operations take it.

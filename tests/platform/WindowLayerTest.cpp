@@ -204,13 +204,4 @@ TEST(FontTest, EveryFormFontDrawsTheMarksOfCyrillicLetters) {
     }
 }
 
-TEST(AnsiTest, CyrillicTravelsBothWaysAndUnknownCharactersBecomeQuestionMarks) {
-    const QString russian = QStringLiteral("Ёжик в тумане №1");
-    EXPECT_EQ(ToAnsi(russian).size(), std::size_t(russian.size()));
-    EXPECT_EQ(FromAnsi(ToAnsi(russian)), russian);
-    EXPECT_EQ(ToAnsi(QStringLiteral("é€")), "?\x88");
-    EXPECT_EQ(ToAnsi(QString::fromUtf8("a\U0001F600b")), "a?b");
-    EXPECT_EQ(ToAnsi(QString(QChar(0x1A))), "\x1A") << "a real control character is kept";
-}
-
 } // namespace

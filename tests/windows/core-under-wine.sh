@@ -74,6 +74,24 @@ trap stop_wine EXIT
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
+
+# Wine writes the UTF-16 names of Windows files to the Unix side in the
+# character set of the Unix locale's LC_CTYPE. Under C, with no locale or with
+# one that is not installed, that is ASCII, and a file with a Cyrillic name
+# cannot be made at all ("File not found"). Where the caller's locale is not a
+# UTF-8 one, the character type alone is set to glibc's built-in C.UTF-8; the
+# language stays the caller's.
+if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
+    if [ -n "${LC_ALL:-}" ]; then
+        export LANG=$LC_ALL
+        unset LC_ALL
+    fi
+    export LC_CTYPE=C.UTF-8
+    if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
+        echo "No UTF-8 locale for wine's file names: C.UTF-8 is missing." >&2
+        exit 1
+    fi
+fi
 "${run_as[@]}" "$wine" wineboot --init >/dev/null 2>&1
 
 # A disk of 64 kB that a save fills up, where this user may mount one.
