@@ -27,6 +27,7 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductName" "ZET"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileDescription" "ZET ${VERSION} setup"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "ZET developers"
 
 Section
     SetShellVarContext all

@@ -16,7 +16,7 @@ steps_click() {
 
 # Puts the text into the clipboard and pastes it where the focus is.
 steps_paste() {
-    printf '%s' "$1" | xclip -selection clipboard -i
+    printf '%s' "$1" | xclip -selection clipboard -i 2>/dev/null
     sleep 0.2
     xdotool key ctrl+v
     sleep 0.3

@@ -3,8 +3,10 @@
 # prefix of its own below the session's folder, with no messages of wine
 # itself, no menu entries and no offer to install .NET or a browser engine,
 # and with the fonts a Windows system has that the program uses: fonts-wine's
-# Tahoma (regular and bold) and MS Sans Serif, copied into the prefix's Fonts
-# folder and registered as Windows registers its own. The wine server stays
+# Tahoma and MS Sans Serif, copied into the prefix's Fonts folder and
+# registered as Windows registers its own. (fonts-wine's Tahoma Bold is left
+# out: wine draws it with pixels missing at the program's sizes; without it
+# wine emboldens the regular face, as Windows would.) The wine server stays
 # up for the whole test and is stopped with the X server.
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
@@ -37,17 +39,17 @@ wine_window() {
     return 1
 }
 
+mkdir -p "$WINEPREFIX"
 "$wineserver" -p
 "$wine" wineboot --init >/dev/null 2>&1
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 mkdir -p "$fonts"
-cp /usr/share/wine/fonts/{tahoma.ttf,tahomabd.ttf,sserife.fon} "$fonts/"
+cp /usr/share/wine/fonts/{tahoma.ttf,sserife.fon} "$fonts/"
 cat >"$xvfb_work/fonts.reg" <<'REG'
 REGEDIT4
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]
 "Tahoma (TrueType)"="tahoma.ttf"
-"Tahoma Bold (TrueType)"="tahomabd.ttf"
 "MS Sans Serif 8,10,12,14,18,24"="sserife.fon"
 REG
 "$wine" regedit /S "$(wine_path "$xvfb_work/fonts.reg")" 2>/dev/null
