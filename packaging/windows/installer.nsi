@@ -4,6 +4,8 @@
 ; by the build: VERSION, PROGRAM (zet.exe), TEXT (readme.txt), ICON (zet.ico),
 ; OUTPUT (the installer to write).
 Unicode true
+; A 64-bit installer, like the program: it runs where zet.exe runs.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 
