@@ -13,7 +13,10 @@
 #   bad-file   a test whose count is not a number gives its message in the
 #              error box (copied from the box with Ctrl+C, as Windows' message
 #              boxes allow) under the application's title;
-#   russian    under a Russian locale the open dialog is Qt's Russian one.
+#   russian    under a Russian locale the open dialog is Qt's Russian one;
+#   code-page  the window layer's test of the code page of test files
+#              (tests/platform/AnsiTest.cpp), built for Windows beside zet.exe,
+#              passes under wine as on Linux: all 256 bytes, every character.
 #   program-under-wine.sh CASE ZET.EXE LINUX-ZET
 set -euo pipefail
 case_name=$1
@@ -167,6 +170,9 @@ russian)
     steps_window_gone "$open_dialog_caption"
     close_expecting_exit_0 "$runner"
     echo "PASS: under ru_RU the open dialog of zet.exe is captioned '$open_dialog_caption' and speaks Russian"
+    ;;
+code-page)
+    "$wine" "$(dirname "$zet_exe")/../tests/windows/program/ansi_test.exe"
     ;;
 *)
     echo "unknown case $case_name" >&2
