@@ -4,6 +4,7 @@
 
 #include "runtime/TemporaryFolder.h"
 #include "storage/TestFile.h"
+#include "support/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +18,6 @@
 namespace {
 
 constexpr std::size_t Megabyte = 1024 * 1024;
-
-// A value of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
-std::optional<std::size_t> StatusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stoul(line.substr(field.size() + 1));
-        }
-    }
-    return std::nullopt;
-}
-
-// Sets the peak of the resident memory back to what is resident now.
-bool ResetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return static_cast<bool>(clear);
-}
 
 // The byte at `position` of field `field`: a pattern that differs from line to
 // line and never holds a CR or LF.
@@ -71,18 +52,25 @@ TEST(LargeFile, FiftyMegabytesAreReadWithBoundedMemory) {
 
     LoadedTest test;
     auto bank = std::make_unique<QuestionBank>();
-    if (!ResetPeak()) {
-        GTEST_SKIP() << "the peak of the resident memory cannot be reset here";
-    }
-    const std::optional<std::size_t> before = StatusKilobytes("VmRSS");
+    // Where the peak cannot be set back (Windows), it counts from the process's
+    // start and an earlier peak stays in it: the growth below is then the most
+    // the read can have taken, never less.
+    const bool peakReset = ResetResidentPeak();
+    const std::optional<std::size_t> before = ResidentBytes();
+    const std::optional<std::size_t> earlierPeak = PeakResidentBytes();
     ReadTestFile(folder / "huge.zet", test, *bank);
-    const std::optional<std::size_t> peak = StatusKilobytes("VmHWM");
-    ASSERT_TRUE(before && peak);
+    const std::optional<std::size_t> peak = PeakResidentBytes();
+    ASSERT_TRUE(before && earlierPeak && peak) << "the system gives no figures of resident memory";
 
-    const std::size_t growth = (*peak > *before ? *peak - *before : 0) * 1024;
+    const std::size_t growth = *peak > *before ? *peak - *before : 0;
+    const std::size_t earlier = *earlierPeak > *before ? *earlierPeak - *before : 0;
     RecordProperty("PeakGrowthBytes", std::to_string(growth));
+    RecordProperty("EarlierPeakAboveBytes", std::to_string(earlier));
     EXPECT_LT(growth, 1 * Megabyte)
-        << "reading 50 MB made the process " << growth << " bytes larger at its peak";
+        << "reading 50 MB made the process " << growth << " bytes larger at its peak"
+        << (peakReset ? std::string()
+                      : "; the peak was not set back and stood " + std::to_string(earlier) +
+                            " bytes above the start already before the read");
 
     EXPECT_EQ(test.TestQuestionCount, 2);
     EXPECT_EQ(test.TestVariantCount, 4);
