@@ -2,7 +2,7 @@
 # zet.exe under wine; sourced by the tests, after the X session. Controls are
 # clicked at their places in their window's client area, which lies under the
 # window's menu bar (the client's height tells where it starts); Cyrillic text
-# is pasted from the clipboard, as a user's typing would put it there.
+# is pasted from the clipboard, which reaches a Linux and a wine window alike.
 
 steps_fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -97,7 +97,7 @@ steps_build_test() {
     xdotool type 2
     sleep 0.3
     steps_click "$editor" 402 420 28
-    local question correct
+    local question
     for question in 1 2; do
         steps_click "$editor" 402 400 146
         steps_paste "$1"
@@ -106,8 +106,7 @@ steps_build_test() {
         steps_click "$editor" 402 400 258
         steps_paste "$3"
         shift 3
-        correct=$question
-        steps_click "$editor" 402 776 $((216 + 32 * (correct - 1) + 8))
+        steps_click "$editor" 402 776 $((216 + 32 * (question - 1) + 8))
         sleep 0.3
         steps_click "$editor" 402 837 364
     done

@@ -150,7 +150,7 @@ bad-file)
     printf 'два\r\n2\r\n' | iconv -f UTF-8 -t CP1251 >"$work/bad.zet"
     start_program "$zet_exe" "$work"
     steps_open_test bad.zet
-    box=$(steps_window Zet)
+    steps_window Zet >/dev/null
     xdotool key ctrl+c
     sleep 0.5
     copied=$(xclip -selection clipboard -o | tr -d '\r')
