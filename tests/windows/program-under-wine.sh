@@ -3,7 +3,8 @@
 # one case, as a user would, with the mouse and the keyboard:
 #   starts     it shows the runner, one window "Тестер by ZET" of the runner's
 #              client size, and ends with exit code 0 when closed; the file
-#              is a GUI program needing the system's DLLs only;
+#              is a GUI program needing the system's DLLs only, with its icon
+#              and version information;
 #   takes      it opens a test in Cyrillic through the real open dialog, shows
 #              its question and answers, takes one right and one wrong answer
 #              and shows the count and the grade text (read back from the
@@ -118,6 +119,12 @@ starts)
     own_dlls=$(grep "DLL Name:" <<<"$headers" | grep -iE "lib|qt6|pthread" || true)
     [ -z "$own_dlls" ] || steps_fail "zet.exe needs DLLs a Windows system lacks: $own_dlls"
     strings -el "$zet_exe" | grep -qx "ZET: .*" || steps_fail "zet.exe has no file description"
+    # Its resources: the icon (types 3 and 14, icon and icon group) and the
+    # version information (type 16).
+    resource_types=$(grep -E "^[0-9a-f]{3}   Entry: ID: " <<<"$headers" | awk '{print $4}' | tr -d ,)
+    for type in 0x000003 0x00000e 0x000010; do
+        grep -qx "$type" <<<"$resource_types" || steps_fail "zet.exe has no resource of type $type"
+    done
     echo "PASS: zet.exe, a static GUI program, shows the runner ${width}x${height} and ends with exit code 0"
     ;;
 takes)
