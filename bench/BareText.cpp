@@ -16,7 +16,10 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+#ifndef _WIN32
+    // On Windows, Tahoma is a system font, as zet finds it there.
     QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+#endif
 
     QWidget window;
     auto* layout = new QVBoxLayout(&window);

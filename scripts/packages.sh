@@ -14,8 +14,12 @@ BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-translations-l10n libxkbcommon-d
 # screen reader with speech-dispatcher (whose dummy output speaks nothing), the
 # desktop entry's validator, and what CPack needs for the Debian package (dpkg-dev's
 # dpkg-shlibdeps and the file utility), and for the core's Windows build the
-# mingw-w64 cross compiler, wine and GoogleTest's sources.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev acl xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi orca speech-dispatcher desktop-file-utils dpkg-dev file g++-mingw-w64-x86-64-posix wine64 googletest)
+# mingw-w64 cross compiler, wine and GoogleTest's sources; for the whole
+# program's Windows build (Qt for Windows is built from Debian's source with
+# dpkg-dev and ninja) and its tests under wine, NSIS for the installer, the
+# clipboard tool, OCR with its Russian data to read the screen back, and the
+# locale sources for a Russian wine.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev acl xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi orca speech-dispatcher desktop-file-utils dpkg-dev file g++-mingw-w64-x86-64-posix wine64 googletest ninja-build nsis xclip tesseract-ocr tesseract-ocr-rus locales)
 
 # Whether the Debian package is installed.
 package_installed() {

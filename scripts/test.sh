@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: installs what is missing, configures
-# build/ with the tests, builds it, then runs ctest. Each test runs with a home
+# Builds everything and runs every test: installs what is missing, builds Qt
+# for Windows once (scripts/windows-qt.sh), configures build/ with the tests,
+# builds it, then runs ctest, which also cross-builds zet.exe and its package
+# into build/windows-program and runs them under wine. Each test runs with a home
 # and XDG folders of its own, so nothing is written into the user's.
 #
 # With --sanitize as the first argument, the same suite is built with the
@@ -23,9 +25,13 @@ if [ "${1:-}" = "--sanitize" ]; then
     exit
 fi
 
+# Qt for Windows, for the program's Windows build and its tests under wine:
+# built once into the user's cache folder, a few minutes, then reused.
+windows_qt=$(bash "$top/scripts/windows-qt.sh")
+
 echo "Configuring the build in $top/build with the tests" >&2
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZET_BUILD_TESTS=ON \
-    -DZET_BUILD_BENCHMARKS=ON >/dev/null
+    -DZET_BUILD_BENCHMARKS=ON "-DZET_WINDOWS_QT=$windows_qt" >/dev/null
 echo "Building the program and the tests" >&2
 cmake --build "$top/build" -j "$(nproc)"
 echo "Running the tests (the real-X ones run one at a time and take a few minutes)" >&2

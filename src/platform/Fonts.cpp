@@ -12,9 +12,14 @@ namespace {
 // face draws no bolder than the regular one, and Qt's emboldening of the
 // regular face loses the breve of "й" at small sizes, so bold text is set in
 // DejaVu Sans Bold. Without either the system sans-serif face is used.
-constexpr const char* WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
 constexpr const char* RegularFamily = "Tahoma";
+#ifdef _WIN32
+// Windows has Tahoma and its bold face among the system's fonts.
+constexpr const char* BoldFamily = "Tahoma";
+#else
+constexpr const char* WineTahoma = "/usr/share/wine/fonts/tahoma.ttf";
 constexpr const char* BoldFamily = "DejaVu Sans";
+#endif
 
 // The character height of the forms' own font, which their menu bars show.
 constexpr int FormCharacterHeight = 11;
@@ -22,7 +27,9 @@ constexpr int FormCharacterHeight = 11;
 } // namespace
 
 void LoadFonts() {
+#ifndef _WIN32
     QFontDatabase::addApplicationFont(QString::fromLatin1(WineTahoma));
+#endif
     // The toolkit's own texts (drop-down menus, message boxes, the open and
     // font dialogs) are set in the forms' font, as the menu bars above them
     // are, rather than in the desktop's.

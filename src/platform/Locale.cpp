@@ -7,6 +7,20 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+// Where the toolkit's translations are: installed with Qt on Linux, inside the
+// program on Windows, where Qt brings none.
+QString TranslationsFolder() {
+#ifdef _WIN32
+    return QStringLiteral(":/zet/translations");
+#else
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+}
+
+} // namespace
+
 char DecimalSeparator() {
     const std::string separator = ToAnsi(QLocale::system().decimalPoint());
     return separator.size() == 1 ? separator[0] : '.';
@@ -20,7 +34,7 @@ void LoadToolkitTranslations() {
     loaded = true;
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                         TranslationsFolder())) {
         QCoreApplication::installTranslator(translator);
     } else {
         delete translator;

@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Runs the real zet.exe under wine on a virtual X server and takes it through
+# one case, as a user would, with the mouse and the keyboard:
+#   starts     it shows the runner, one window "Тестер by ZET" of the runner's
+#              client size, and ends with exit code 0 when closed; the file
+#              is a GUI program needing the system's DLLs only, with its icon
+#              and version information;
+#   takes      it opens a test in Cyrillic through the real open dialog, shows
+#              its question and answers, takes one right and one wrong answer
+#              and shows the count and the grade text (read back from the
+#              screen by OCR);
+#   builds     it builds a test in the editor and saves it; the file must be
+#              byte for byte the one the Linux build writes for the same steps;
+#   bad-file   a test whose count is not a number gives its message in the
+#              error box (copied from the box with Ctrl+C, as Windows' message
+#              boxes allow) under the application's title;
+#   russian    under a Russian locale the open dialog is Qt's Russian one;
+#   code-page  the window layer's test of the code page of test files
+#              (tests/platform/AnsiTest.cpp), built for Windows beside zet.exe,
+#              passes under wine as on Linux: all 256 bytes, every character.
+#   program-under-wine.sh CASE ZET.EXE LINUX-ZET
+set -euo pipefail
+case_name=$1
+zet_exe=$(realpath "$2")
+linux_zet=$(realpath "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+if [ ! -f "$zet_exe" ]; then
+    echo "SKIP: $zet_exe was not built"
+    exit 77
+fi
+
+# A Russian locale for wine, which takes the Windows locale from the Unix one,
+# made in the test's own folder: the system needs none installed.
+if [ "$case_name" = russian ]; then
+    locales=$(mktemp -d)
+    localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8" 2>/dev/null ||
+        [ -d "$locales/ru_RU.UTF-8" ] || { echo "FAIL: localedef made no ru_RU.UTF-8" >&2; exit 1; }
+    export LOCPATH=$locales
+    unset LC_ALL LC_CTYPE LC_MESSAGES
+    # (This shell itself cannot take the new locale: it read LOCPATH at its
+    # start.)
+    { export LANG=ru_RU.UTF-8; } 2>/dev/null
+else
+    # Wine writes file names in the Unix locale's character set: UTF-8 for
+    # Cyrillic names whatever the caller's locale.
+    export LC_CTYPE=C.UTF-8
+fi
+source "$here/wine-session.sh"
+source "$here/program-steps.sh"
+
+runner_caption="Тестер by ZET"
+open_dialog_caption=Open
+[ "$case_name" = russian ] && open_dialog_caption="Открыть"
+
+# The screen's text of a window as OCR reads it, enlarged three times.
+screen_text() {
+    import -window "$1" "$xvfb_work/screen.png"
+    convert "$xvfb_work/screen.png" -scale 300% -colorspace Gray "$xvfb_work/screen-large.png"
+    tesseract "$xvfb_work/screen-large.png" - -l rus 2>/dev/null
+}
+
+expect_on_screen() {
+    local window=$1 text
+    shift
+    text=$(screen_text "$window")
+    local expected
+    for expected in "$@"; do
+        grep -qF -- "$expected" <<<"$text" ||
+            steps_fail "'$expected' is not on the screen, which reads: $text"
+    done
+}
+
+# Starts the program from the folder `folder`; sets program_pid and runner,
+# the runner's window.
+start_program() {
+    local program=$1 folder=$2
+    cd "$folder"
+    case $program in
+    *.exe) "$wine" "$program" >/dev/null 2>&1 & ;;
+    *) QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 & ;;
+    esac
+    program_pid=$!
+    runner=$(steps_window "$runner_caption")
+}
+
+close_expecting_exit_0() {
+    local window=$1 status=0
+    wmctrl -i -c "$window"
+    for _ in $(seq 100); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && steps_fail "the program still runs after its window was closed"
+    wait "$program_pid" || status=$?
+    [ "$status" -eq 0 ] || steps_fail "exit code $status"
+}
+
+cyrillic_test() {
+    printf '2\r\n2\r\nСтолица России?\r\nМосква\r\nКиев\r\n1\r\nДва плюс два?\r\nТри\r\nЧетыре\r\n2\r\n' |
+        iconv -f UTF-8 -t CP1251 >"$1"
+}
+
+work=$xvfb_work/files
+mkdir -p "$work"
+case $case_name in
+starts)
+    start_program "$zet_exe" "$work"
+    [ "$(steps_windows_captioned "$runner_caption" | wc -l)" -eq 1 ] || steps_fail "more than one runner"
+    width=$(xwininfo -id "$runner" | awk '/Width:/ {print $2}')
+    height=$(xwininfo -id "$runner" | awk '/Height:/ {print $2}')
+    [ "$width" -eq 809 ] || steps_fail "the runner is $width wide"
+    menu=$((height - 385))
+    [ "$menu" -ge 15 ] && [ "$menu" -le 40 ] || steps_fail "height $height leaves $menu pixels for the menu bar"
+    close_expecting_exit_0 "$runner"
+    # A program of the GUI subsystem (no console window beside it) that needs
+    # no DLL but the system's, with its version information.
+    headers=$(x86_64-w64-mingw32-objdump -p "$zet_exe")
+    grep -q "^Subsystem.*(Windows GUI)" <<<"$headers" || steps_fail "zet.exe is not a GUI program"
+    own_dlls=$(grep "DLL Name:" <<<"$headers" | grep -iE "lib|qt6|pthread" || true)
+    [ -z "$own_dlls" ] || steps_fail "zet.exe needs DLLs a Windows system lacks: $own_dlls"
+    strings -el "$zet_exe" | grep -qx "ZET: .*" || steps_fail "zet.exe has no file description"
+    # Its resources: the icon (types 3 and 14, icon and icon group) and the
+    # version information (type 16).
+    resource_types=$(grep -E "^[0-9a-f]{3}   Entry: ID: " <<<"$headers" | awk '{print $4}' | tr -d ,)
+    for type in 0x000003 0x00000e 0x000010; do
+        grep -qx "$type" <<<"$resource_types" || steps_fail "zet.exe has no resource of type $type"
+    done
+    echo "PASS: zet.exe, a static GUI program, shows the runner ${width}x${height} and ends with exit code 0"
+    ;;
+takes)
+    cyrillic_test "$work/quiz.zet"
+    start_program "$zet_exe" "$work"
+    steps_open_test quiz.zet
+    expect_on_screen "$runner" "Количество вопросов: 2" "ВОПРОС 1" "Столица России?" "Москва" "Киев"
+    steps_answer "$runner" 1
+    expect_on_screen "$runner" "ВОПРОС 2" "Два плюс два?" "Четыре"
+    steps_answer "$runner" 1
+    expect_on_screen "$runner" "Количество правильных ответов: 1" "Ваша оценка: 2.5"
+    close_expecting_exit_0 "$runner"
+    echo "PASS: zet.exe opened the test through its dialog, showed it and graded it 2.5"
+    ;;
+builds)
+    texts=("Столица России?" "Москва" "Киев" "Два плюс два?" "Три" "Четыре ёж №")
+    for program in "$linux_zet" "$zet_exe"; do
+        folder=$work/$(basename "$program")
+        mkdir -p "$folder"
+        start_program "$program" "$folder"
+        steps_build_test new "${texts[@]}"
+        [ -f "$folder/new.zet" ] || steps_fail "$(basename "$program") saved no new.zet"
+        close_expecting_exit_0 "$runner"
+    done
+    cmp "$work/$(basename "$linux_zet")/new.zet" "$work/zet.exe/new.zet" ||
+        steps_fail "zet.exe's file differs from the Linux build's: $(od -c "$work/zet.exe/new.zet" | head -5)"
+    echo "PASS: zet.exe saved the test byte for byte as the Linux build: $(wc -c <"$work/zet.exe/new.zet") bytes"
+    ;;
+bad-file)
+    printf 'два\r\n2\r\n' | iconv -f UTF-8 -t CP1251 >"$work/bad.zet"
+    start_program "$zet_exe" "$work"
+    steps_open_test bad.zet
+    steps_window Zet >/dev/null
+    xdotool key ctrl+c
+    sleep 0.5
+    copied=$(xclip -selection clipboard -o | tr -d '\r')
+    grep -qxF "'два' is not a valid integer value." <<<"$copied" ||
+        steps_fail "the error box says: $copied"
+    xdotool key Return
+    steps_window_gone Zet
+    close_expecting_exit_0 "$runner"
+    echo "PASS: the error box of zet.exe said: 'два' is not a valid integer value."
+    ;;
+russian)
+    start_program "$zet_exe" "$work"
+    xdotool key alt Down Return
+    dialog=$(steps_window "$open_dialog_caption")
+    expect_on_screen "$dialog" "Перейти к:" "Размер" "Типы файлов:"
+    xdotool key Escape
+    steps_window_gone "$open_dialog_caption"
+    close_expecting_exit_0 "$runner"
+    echo "PASS: under ru_RU the open dialog of zet.exe is captioned '$open_dialog_caption' and speaks Russian"
+    ;;
+code-page)
+    "$wine" "$(dirname "$zet_exe")/../tests/windows/program/ansi_test.exe"
+    ;;
+*)
+    echo "unknown case $case_name" >&2
+    exit 2
+    ;;
+esac
