@@ -59,15 +59,22 @@ screen_text() {
     tesseract "$xvfb_work/screen-large.png" - -l rus 2>/dev/null
 }
 
+# Waits up to about five seconds for every text given to be on the window's
+# screen. A window may still be painting when first read, and OCR sets the
+# spaces between words by guess, so the texts are compared without spaces.
 expect_on_screen() {
-    local window=$1 text
+    local window=$1 text missing expected attempt
     shift
-    text=$(screen_text "$window")
-    local expected
-    for expected in "$@"; do
-        grep -qF -- "$expected" <<<"$text" ||
-            steps_fail "'$expected' is not on the screen, which reads: $text"
+    for attempt in $(seq 10); do
+        text=$(screen_text "$window")
+        missing=
+        for expected in "$@"; do
+            grep -qF -- "${expected// /}" <<<"${text// /}" || { missing=$expected; break; }
+        done
+        [ -z "$missing" ] && return 0
+        sleep 0.5
     done
+    steps_fail "'$missing' is not on the screen, which reads: $text"
 }
 
 # Starts the program from the folder `folder`; sets program_pid and runner,
