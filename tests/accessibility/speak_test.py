@@ -226,7 +226,7 @@ for number, (question, correct) in enumerate((("Sky?", "Blue"), ("Grass?", "Gree
     key("Tab")
     speech.expect("Далее")
     key("space")
-speech.expect("Все 2 вопросов были созданы", "OK")
+speech.expect("Готово", "Все 2 вопросов были созданы")
 key("space")
 speech.expect("Сохранение", "Введите имя файла")
 type_text("built")
@@ -245,13 +245,29 @@ with open(built, "rb") as saved:
 if content != b"2\r\n2\r\nSky?\r\nBlue\r\nRed\r\n1\r\nGrass?\r\nGreen\r\nRed\r\n1\r\n":
     fail("built.zet holds %r" % content)
 
-# "Создать тест" after a save shows the final screen again.
+# "Создать тест" after a save shows the final screen again, read whole; Alt
+# opens the menu bar there.
 key("alt")
 speech.expect("Файл")
 key("Down", "Down")
 speech.expect("Создать тест")
 key("Return")
-speech.expect("Все 2 вопросов были созданы")
+speech.expect("Готово", "Все 2 вопросов были созданы")
+key("alt")
+speech.expect("Файл")
+key("Down")
+speech.expect("Выход")
+key("Return")
+speech.expect("Тестер by ZET")
+
+# "Создать тест" after "Выход" starts at the count prompt, in its field.
+key("alt")
+speech.expect("Файл")
+key("Down", "Down")
+speech.expect("Создать тест")
+key("Return")
+speech.expect("Введите количество вопросов")
+speech.silent_about("OK", 2)
 
 # "Выход" in the editor, then in the runner, ends the program.
 key("F10")
