@@ -4,7 +4,8 @@ what Orca says at every step.
 
 Usage: speak_test.py ORCA_LOG WORK_FOLDER. The program runs in WORK_FOLDER,
 on its start screen, with geo.zet there: two questions of three answers, the
-correct answers 1 and 3. Orca writes every text it speaks to ORCA_LOG as a
+correct answers 1 and 3; and five.zet, a header of five answers and nothing
+more. Orca writes every text it speaks to ORCA_LOG as a
 line "SPEECH OUTPUT: '...'".
 
 Keys are pressed only once what the last one brought has been spoken, so the
@@ -108,6 +109,14 @@ time.sleep(0.5)
 type_text("et")
 key("Return")
 speech.expect("Вопрос", "Столица России?")
+
+# Alt opens the menu bar, and it stays open, with the focus on the question.
+key("alt")
+speech.expect("Файл")
+key("Down")
+speech.expect("Открыть тест")
+key("Escape", "Escape")
+time.sleep(1)
 
 # Tab enters the answers at answer 1, in their group; the arrows walk them.
 key("Tab")
@@ -269,13 +278,23 @@ key("Return")
 speech.expect("Введите количество вопросов")
 speech.silent_about("OK", 2)
 
-# "Выход" in the editor, then in the runner, ends the program.
+# "Выход" in the editor, then in the runner, ends the program; on the way a
+# file whose answer count has no screen is opened, and its header is read.
 key("F10")
 speech.expect("Файл")
 key("Down")
 speech.expect("Выход")
 key("Return")
 speech.expect("Тестер by ZET")
+key("alt")
+speech.expect("Файл")
+key("Down")
+speech.expect("Открыть тест")
+key("Return")
+speech.expect("Открыть", "Имя файла")
+type_text("five.zet")
+key("Return")
+speech.expect("Количество вариантов ответа: 5")
 key("F10")
 speech.expect("Файл")
 key("Down", "Down", "Down")
