@@ -90,17 +90,28 @@ def type_text(text):
     time.sleep(0.3)
 
 
+def choose(opener, downs, command):
+    """Opens the menu bar with the key `opener` ("alt" or "F10"), goes down
+    "Файл" `downs` times to `command` and chooses it."""
+    key(opener)
+    speech.expect("Файл")
+    key(*["Down"] * downs)
+    speech.expect(command)
+    key("Return")
+
+
+def open_dialog():
+    """Opens the open dialog from the menu bar, reached with Alt."""
+    choose("alt", 1, "Открыть тест")
+    speech.expect("Открыть", "Имя файла")
+
+
 speech = Speech()
 speech.expect("Тестер by ZET")
 time.sleep(3)
 
 # The first Alt after start-up opens the menu bar; Down opens "Файл".
-key("alt")
-speech.expect("Файл")
-key("Down")
-speech.expect("Открыть тест")
-key("Return")
-speech.expect("Открыть", "Имя файла")
+open_dialog()
 
 # A name typed while its completion shows, then Return: the runner comes back
 # active with question 1 read at once.
@@ -202,11 +213,7 @@ key("Escape")
 speech.expect("Тестер by ZET")
 
 # A test of two questions built with the keyboard alone.
-key("alt")
-speech.expect("Файл")
-key("Down", "Down")
-speech.expect("Создать тест")
-key("Return")
+choose("alt", 2, "Создать тест")
 speech.expect("Выберите количество вопросов")
 type_text("2")
 key("Tab")
@@ -256,48 +263,23 @@ if content != b"2\r\n2\r\nSky?\r\nBlue\r\nRed\r\n1\r\nGrass?\r\nGreen\r\nRed\r\n
 
 # "Создать тест" after a save shows the final screen again, read whole; Alt
 # opens the menu bar there.
-key("alt")
-speech.expect("Файл")
-key("Down", "Down")
-speech.expect("Создать тест")
-key("Return")
+choose("alt", 2, "Создать тест")
 speech.expect("Готово", "Все 2 вопросов были созданы")
-key("alt")
-speech.expect("Файл")
-key("Down")
-speech.expect("Выход")
-key("Return")
+choose("alt", 1, "Выход")
 speech.expect("Тестер by ZET")
 
 # "Создать тест" after "Выход" starts at the count prompt, in its field.
-key("alt")
-speech.expect("Файл")
-key("Down", "Down")
-speech.expect("Создать тест")
-key("Return")
+choose("alt", 2, "Создать тест")
 speech.expect("Введите количество вопросов")
 speech.silent_about("OK", 2)
 
 # "Выход" in the editor, then in the runner, ends the program; on the way a
 # file whose answer count has no screen is opened, and its header is read.
-key("F10")
-speech.expect("Файл")
-key("Down")
-speech.expect("Выход")
-key("Return")
+choose("F10", 1, "Выход")
 speech.expect("Тестер by ZET")
-key("alt")
-speech.expect("Файл")
-key("Down")
-speech.expect("Открыть тест")
-key("Return")
-speech.expect("Открыть", "Имя файла")
+open_dialog()
 type_text("five.zet")
 key("Return")
 speech.expect("Количество вариантов ответа: 5")
-key("F10")
-speech.expect("Файл")
-key("Down", "Down", "Down")
-speech.expect("Выход")
-key("Return")
+choose("F10", 3, "Выход")
 print("PASS")
