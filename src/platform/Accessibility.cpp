@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QWindow>
 #include <functional>
 #include <utility>
@@ -342,18 +343,23 @@ void Renew(QWidget* widget) {
     }
 }
 
-void FollowCaption(QWidget* control, TLabel* label, std::function<QString()> name) {
-    control->setAccessibleName(name());
-    // A label may name several controls: each one follows its caption.
+// Calls `follow` now and after every change of the label's caption. A label
+// may name several controls: each one follows its caption.
+void OnEveryCaption(TLabel* label, QWidget* control, std::function<void(QWidget*)> follow) {
+    follow(control);
     TNotifyEvent earlier = std::move(label->OnCaptionChange);
-    label->OnCaptionChange = [earlier, control = QPointer<QWidget>(control), name] {
+    label->OnCaptionChange = [earlier, control = QPointer<QWidget>(control), follow] {
         if (earlier) {
             earlier();
         }
         if (control) {
-            control->setAccessibleName(name());
+            follow(control);
         }
     };
+}
+
+void FollowCaption(QWidget* control, TLabel* label, std::function<QString()> name) {
+    OnEveryCaption(label, control, [name](QWidget* named) { named->setAccessibleName(name()); });
 }
 
 } // namespace
@@ -374,9 +380,19 @@ void NameAfter(QWidget* control, const QString& word, TLabel* label) {
 
 void LabelledBy(QWidget* control, std::initializer_list<TLabel*> labels) {
     // A label's buddy is the control it labels; without an access letter in
-    // its caption the buddy changes nothing else.
-    for (TLabel* label : labels) {
+    // its caption the buddy changes nothing else. Screen readers read one
+    // label of a button at most, so the captions, all of them, are its
+    // description too.
+    const std::vector<TLabel*> all(labels.begin(), labels.end());
+    for (TLabel* label : all) {
         label->setBuddy(control);
+        OnEveryCaption(label, control, [all](QWidget* described) {
+            QStringList captions;
+            for (TLabel* each : all) {
+                captions << each->text();
+            }
+            described->setAccessibleDescription(captions.join(QStringLiteral(". ")));
+        });
     }
 }
 

@@ -24,7 +24,8 @@ void NameAfter(QWidget* control, TLabel* label);
 void NameAfter(QWidget* control, const QString& word, TLabel* label);
 
 // Screen readers read the labels' captions, in this order, with the control's
-// own name when it takes the focus.
+// own name when it takes the focus: the captions are the control's
+// description, now and after every change of a caption.
 void LabelledBy(QWidget* control, std::initializer_list<TLabel*> labels);
 
 // Tells screen readers that the widget is only a background for the controls

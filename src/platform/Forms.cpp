@@ -2,7 +2,6 @@
 
 #include "Application.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -31,22 +30,49 @@ namespace {
 // Alt pressed and released alone opens the menu bar. A screen reader's bus
 // holds each key until the screen reader has seen it and then hands the
 // toolkit a copy, which arrives after the real key: the copy of an Alt would
-// close again the menu bar that the real one opened. Only the copies, sent by
-// the program rather than by the window system, are kept from the menu bar,
-// and only while a screen reader's bus is there to make them.
+// close again the menu bar that the real one opened. The menu bar hears of an
+// Alt as the key's shortcut check reaches the window; each real Alt lets one
+// copy of that check be kept from it. The window system's check comes first
+// to the control with the focus, marked as the window system's, and goes on to
+// the window from there unmarked; a copy is unmarked from the start. Without
+// a screen reader no copy comes, and nothing is kept from the menu bar.
 class AltCopies : public QObject {
 public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::ShortcutOverride || event->spontaneous() ||
-            !QAccessible::isActive()) {
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride) {
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
-        return key->key() == Qt::Key_Alt && key->modifiers() == Qt::AltModifier;
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget || key->key() != Qt::Key_Alt || key->modifiers() != Qt::AltModifier) {
+            return false;
+        }
+        if (event->spontaneous()) {
+            // The real key, at the control with the focus, which may be the
+            // window itself.
+            realOnItsWay_ = !widget->isWindow();
+            copyDue_ = copyDue_ || widget->isWindow();
+            return false;
+        }
+        if (!widget->isWindow()) {
+            return false;
+        }
+        if (realOnItsWay_) {
+            realOnItsWay_ = false;
+            copyDue_ = true;
+            return false;
+        }
+        const bool copy = copyDue_;
+        copyDue_ = false;
+        return copy;
     }
+
+private:
+    bool realOnItsWay_ = false;
+    bool copyDue_ = false;
 };
 
 Qt::WindowFlags FlagsFor(TBorderIcons borderIcons) {
@@ -219,9 +245,14 @@ QMenuBar* TForm::Menu() {
         menu_ = new QMenuBar(this);
         menu_->setNativeMenuBar(false);
         layout()->setMenuBar(menu_);
-        // Installed after the menu bar's own filter of the window's keys, so
-        // that it comes first.
-        installEventFilter(new AltCopies(this));
+        // The program's filters come before every widget's own, the menu
+        // bar's filter of the window's keys among them.
+        static AltCopies* const altCopies = [] {
+            auto* filter = new AltCopies(qApp);
+            qApp->installEventFilter(filter);
+            return filter;
+        }();
+        Q_UNUSED(altCopies);
         // F10 opens the menu bar at its first menu, as the desktops have it.
         // A screen reader's copy of the key, coming while that menu is open,
         // leaves it open.
@@ -265,13 +296,30 @@ void TForm::Show() {
             SkipTaskbar(this);
         }
     }
+    RestoreFocus();
     show();
     raise();
     activateWindow();
 }
 
 void TForm::Hide() {
+    focusOnHide_ = focusWidget();
     hide();
+}
+
+void TForm::RestoreFocus() {
+    // A command chosen from a menu may hide the form before the platform has
+    // handed the activation back from the closed menu to the form. Qt then
+    // activates the hidden form, finds its focus control not visible and
+    // moves the focus to the next control in the Tab order (for the editor,
+    // from the count field to its "OK"). The control that had the focus as
+    // the form was hidden gets it back before the form appears.
+    QWidget* control = focusOnHide_;
+    focusOnHide_ = nullptr;
+    if (control && (control == this || control->isVisibleTo(this)) && control->isEnabled() &&
+        control->focusPolicy() != Qt::NoFocus) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TForm::Close() {

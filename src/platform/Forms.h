@@ -5,6 +5,7 @@
 #include "Fonts.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -56,7 +57,8 @@ public:
     // (it is neither raised nor activated).
     void Show();
 
-    // Makes the form invisible; its controls keep their state.
+    // Makes the form invisible; its controls keep their state, and the control
+    // that had the focus has it again when the form is next shown.
     void Hide();
 
     // Runs OnClose; then ends the program if this is the main form, and hides
@@ -71,11 +73,13 @@ protected:
 
 private:
     void PlaceForFirstShow();
+    void RestoreFocus();
 
     QWidget* client_;
     QMenuBar* menu_ = nullptr;
     TColor color_ = clBtnFace;
     std::optional<QPoint> firstPosition_;
+    QPointer<QWidget> focusOnHide_;
     bool shownBefore_ = false;
     bool offTaskbar_ = false;
 };

@@ -196,6 +196,11 @@ void TForm3::StartTest() {
     if (Loaded.TestVariantCount == 4) {
         KVariantov4();
     }
+    // A count the runner has no screen for leaves the header alone on the
+    // screen: it is what there is to read.
+    if (Loaded.TestVariantCount < 2 || Loaded.TestVariantCount > 4) {
+        FocusToRead(Panel1);
+    }
 }
 
 void TForm3::KVariantov2() {

@@ -6,6 +6,7 @@
 #include "runner/Unit3.h"
 #include "save/Unit2.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -348,6 +349,59 @@ TEST_F(KeyboardTest, EveryNewEditorScreenPutsTheFocusInItsField) {
         Press(Qt::Key_Space);
     }
     EXPECT_EQ(Focus(), Form1->Button4) << "the final screen";
+    // Read with both texts above it.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form1->Button4)->text(QAccessible::Description),
+              QStringLiteral("Готово. Все 2 вопросов были созданы"));
+}
+
+// A file whose answer count has no screen shows the header alone: the focus
+// is on it, where its texts are read.
+TEST_F(KeyboardTest, TheHeaderAloneIsWhereTheFocusIs) {
+    OpenTest(WriteTestFile(QStringLiteral("five.zet"), "3\r\n5\r\n"));
+    ReturnFromDialog();
+    EXPECT_EQ(Focus(), Form3->Panel1);
+}
+
+// Under a screen reader every key comes twice: the window system's, then a
+// copy the screen reader's bus hands back to the program. The menu bar opens
+// with Alt, and stays open, wherever the focus is.
+TEST_F(KeyboardTest, AltUnderAScreenReaderOpensTheMenuBarWhereverTheFocusIs) {
+    const auto altTwice = [](TForm* form) {
+        QWidget* focus = Focus() ? Focus() : form;
+        QTest::keyPress(form->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(form->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::postEvent(focus,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+        QCoreApplication::postEvent(focus,
+                                    new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier));
+        QTest::qWait(10);
+    };
+    ASSERT_TRUE(WaitActive(Form3));
+    altTwice(Form3);
+    EXPECT_TRUE(Form3->Menu()->hasFocus()) << "the runner's start screen";
+    Press(Qt::Key_Escape);
+
+    ChooseByKeyboard(Form3, 0, 1, QStringLiteral("Создать тест"));
+    ASSERT_TRUE(WaitActive(Form1));
+    ASSERT_EQ(Focus(), Form1->Edit1);
+    altTwice(Form1);
+    EXPECT_TRUE(Form1->Menu()->hasFocus()) << "the editor, its count field focused";
+    Press(Qt::Key_Escape);
+}
+
+// "Выход" chosen by keyboard hides the editor before the closed menu has
+// handed the activation back to it: "Создать тест" still starts in the count
+// field, wherever the focus was as the editor was left.
+TEST_F(KeyboardTest, CreateTestAfterExitStartsInTheCountField) {
+    ChooseByKeyboard(Form3, 0, 1, QStringLiteral("Создать тест"));
+    ASSERT_TRUE(WaitActive(Form1));
+    Type(QStringLiteral("2"));
+    ASSERT_TRUE(TabTo(Form1->Button1));
+    ChooseByKeyboard(Form1, 0, 0, QStringLiteral("Выход"));
+    ASSERT_TRUE(WaitActive(Form3));
+    ChooseByKeyboard(Form3, 0, 1, QStringLiteral("Создать тест"));
+    ASSERT_TRUE(WaitActive(Form1));
+    EXPECT_EQ(Focus(), Form1->Edit1);
 }
 
 } // namespace

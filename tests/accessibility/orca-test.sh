@@ -61,6 +61,8 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Two questions of three answers, in Windows-1251 with CR LF.
 printf '2\r\n3\r\nСтолица России?\r\nМосква\r\nКиев\r\nМинск\r\n1\r\nСколько будет 2 + 2?\r\nТри\r\nПять\r\nЧетыре\r\n3\r\n' |
     iconv -f UTF-8 -t CP1251 >"$xvfb_work/geo.zet"
+# A header whose answer count has no screen.
+printf '2\r\n5\r\n' >"$xvfb_work/five.zet"
 
 dbus-run-session -- bash "$here/orca-test.sh" --on-session-bus "$zet" "$xvfb_work"
 echo "PASS: a test taken and one built under Orca"

@@ -4,7 +4,8 @@ what Orca says at every step.
 
 Usage: speak_test.py ORCA_LOG WORK_FOLDER. The program runs in WORK_FOLDER,
 on its start screen, with geo.zet there: two questions of three answers, the
-correct answers 1 and 3. Orca writes every text it speaks to ORCA_LOG as a
+correct answers 1 and 3; and five.zet, a header of five answers and nothing
+more. Orca writes every text it speaks to ORCA_LOG as a
 line "SPEECH OUTPUT: '...'".
 
 Keys are pressed only once what the last one brought has been spoken, so the
@@ -89,17 +90,28 @@ def type_text(text):
     time.sleep(0.3)
 
 
+def choose(opener, downs, command):
+    """Opens the menu bar with the key `opener` ("alt" or "F10"), goes down
+    "Файл" `downs` times to `command` and chooses it."""
+    key(opener)
+    speech.expect("Файл")
+    key(*["Down"] * downs)
+    speech.expect(command)
+    key("Return")
+
+
+def open_dialog():
+    """Opens the open dialog from the menu bar, reached with Alt."""
+    choose("alt", 1, "Открыть тест")
+    speech.expect("Открыть", "Имя файла")
+
+
 speech = Speech()
 speech.expect("Тестер by ZET")
 time.sleep(3)
 
 # The first Alt after start-up opens the menu bar; Down opens "Файл".
-key("alt")
-speech.expect("Файл")
-key("Down")
-speech.expect("Открыть тест")
-key("Return")
-speech.expect("Открыть", "Имя файла")
+open_dialog()
 
 # A name typed while its completion shows, then Return: the runner comes back
 # active with question 1 read at once.
@@ -108,6 +120,14 @@ time.sleep(0.5)
 type_text("et")
 key("Return")
 speech.expect("Вопрос", "Столица России?")
+
+# Alt opens the menu bar, and it stays open, with the focus on the question.
+key("alt")
+speech.expect("Файл")
+key("Down")
+speech.expect("Открыть тест")
+key("Escape", "Escape")
+time.sleep(1)
 
 # Tab enters the answers at answer 1, in their group; the arrows walk them.
 key("Tab")
@@ -193,11 +213,7 @@ key("Escape")
 speech.expect("Тестер by ZET")
 
 # A test of two questions built with the keyboard alone.
-key("alt")
-speech.expect("Файл")
-key("Down", "Down")
-speech.expect("Создать тест")
-key("Return")
+choose("alt", 2, "Создать тест")
 speech.expect("Выберите количество вопросов")
 type_text("2")
 key("Tab")
@@ -226,7 +242,7 @@ for number, (question, correct) in enumerate((("Sky?", "Blue"), ("Grass?", "Gree
     key("Tab")
     speech.expect("Далее")
     key("space")
-speech.expect("Все 2 вопросов были созданы", "OK")
+speech.expect("Готово", "Все 2 вопросов были созданы")
 key("space")
 speech.expect("Сохранение", "Введите имя файла")
 type_text("built")
@@ -245,24 +261,25 @@ with open(built, "rb") as saved:
 if content != b"2\r\n2\r\nSky?\r\nBlue\r\nRed\r\n1\r\nGrass?\r\nGreen\r\nRed\r\n1\r\n":
     fail("built.zet holds %r" % content)
 
-# "Создать тест" after a save shows the final screen again.
-key("alt")
-speech.expect("Файл")
-key("Down", "Down")
-speech.expect("Создать тест")
-key("Return")
-speech.expect("Все 2 вопросов были созданы")
-
-# "Выход" in the editor, then in the runner, ends the program.
-key("F10")
-speech.expect("Файл")
-key("Down")
-speech.expect("Выход")
-key("Return")
+# "Создать тест" after a save shows the final screen again, read whole; Alt
+# opens the menu bar there.
+choose("alt", 2, "Создать тест")
+speech.expect("Готово", "Все 2 вопросов были созданы")
+choose("alt", 1, "Выход")
 speech.expect("Тестер by ZET")
-key("F10")
-speech.expect("Файл")
-key("Down", "Down", "Down")
-speech.expect("Выход")
+
+# "Создать тест" after "Выход" starts at the count prompt, in its field.
+choose("alt", 2, "Создать тест")
+speech.expect("Введите количество вопросов")
+speech.silent_about("OK", 2)
+
+# "Выход" in the editor, then in the runner, ends the program; on the way a
+# file whose answer count has no screen is opened, and its header is read.
+choose("F10", 1, "Выход")
+speech.expect("Тестер by ZET")
+open_dialog()
+type_text("five.zet")
 key("Return")
+speech.expect("Количество вариантов ответа: 5")
+choose("F10", 3, "Выход")
 print("PASS")
