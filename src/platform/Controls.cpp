@@ -179,15 +179,13 @@ void TMemo::SetFont(const TFont& font) {
 void TMemo::FitTextArea() {
     // A native memo sets its text a pixel inside its two-pixel sunken edge,
     // whatever edge the style draws, and shows only the lines that fit whole:
-    // the height left over stays blank below them. Lines follow each other at
-    // the font's line spacing, less than a line's height in a font with a
-    // negative leading (Tahoma).
+    // the height left over stays blank below them.
     constexpr int Inset = 3;
     const int margin = std::max(0, Inset - frameWidth());
     const int room = height() - 2 * Inset;
     const QFontMetrics metrics(font());
     const int lines = std::max(1, (room - metrics.height()) / metrics.lineSpacing() + 1);
-    const int shown = (lines - 1) * metrics.lineSpacing() + metrics.height();
+    const int shown = HeightOfLines(metrics, lines);
     setViewportMargins(margin, margin, margin, margin + std::max(0, room - shown));
 }
 

@@ -89,13 +89,7 @@ protected:
     }
 
 private:
-    // Lines follow each other at the font's line spacing, which is less than
-    // the height of a line in a font with a negative leading (Tahoma): the
-    // last line needs its whole height.
-    int HeightOf(int lineCount) const {
-        const QFontMetrics metrics = fontMetrics();
-        return lineCount == 0 ? 0 : (lineCount - 1) * metrics.lineSpacing() + metrics.height();
-    }
+    int HeightOf(int lineCount) const { return HeightOfLines(fontMetrics(), lineCount); }
 
     int widest_;
 };

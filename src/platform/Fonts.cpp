@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QWidget>
 
@@ -61,4 +62,8 @@ void ApplyFont(QWidget* control, const TFont& font) {
 TFont FontOf(const QWidget* control) {
     return {control->font(),
             FromQColor(control->palette().color(QPalette::Active, QPalette::WindowText))};
+}
+
+int HeightOfLines(const QFontMetrics& metrics, int lineCount) {
+    return lineCount == 0 ? 0 : (lineCount - 1) * metrics.lineSpacing() + metrics.height();
 }

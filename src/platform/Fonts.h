@@ -4,6 +4,8 @@
 
 #include <QFont>
 
+class QFontMetrics;
+
 class QWidget;
 
 // A font as the forms use it: face, character height, style and colour.
@@ -26,3 +28,8 @@ void ApplyFont(QWidget* control, const TFont& font);
 
 // The font and text colour a control shows.
 TFont FontOf(const QWidget* control);
+
+// The height that `lineCount` lines of text take: lines follow each other at
+// the font's line spacing, which is less than the height of a line in a font
+// with a negative leading (Tahoma), so the last one needs its whole height.
+int HeightOfLines(const QFontMetrics& metrics, int lineCount);
