@@ -30,10 +30,10 @@ QWidget* KeyTarget() {
     return QApplication::activeWindow();
 }
 
-void Press(Qt::Key key) {
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = KeyTarget();
     ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, key);
+    QTest::keyClick(target, key, modifiers);
     QTest::qWait(10);
 }
 
@@ -55,8 +55,9 @@ bool WaitActive(QWidget* form) {
     return WaitUntil([form] { return QApplication::activeWindow() == form; });
 }
 
-// The open dialog has no parent window to hand the activation back to; the
-// window manager gives it to the runner again, as this does.
+// Waits for the open dialog to close and for the runner to take the keys. The
+// program activates the runner again itself (AfterTheOpenDialog checks that);
+// this activates it as well, as a window manager may.
 void ReturnFromDialog() {
     ASSERT_TRUE(WaitUntil([] { return !QApplication::activeModalWidget(); }));
     Form3->activateWindow();
@@ -187,6 +188,66 @@ TEST_F(KeyboardTest, RadioButtonsTickWithSpaceAndTabFollowsTheWrittenOrder) {
     Press(Qt::Key_Tab);
     EXPECT_EQ(Focus(), Form3->Memo1);
 }
+
+// Tab leaves the answers at the ticked one, wherever it is, and Shift+Tab
+// from "----->" comes back to it, not to the first answer.
+class TabAndTheTick : public KeyboardTest, public ::testing::WithParamInterface<TickCase> {};
+
+TEST_P(TabAndTheTick, ShiftTabFromTheNextButtonReturnsToTheTickedAnswer) {
+    const TickCase& tick = GetParam();
+    OpenTest(WriteTestFile(QStringLiteral("ticks.zet"), MakeTest(1, tick.Variants, 1)));
+    ReturnFromDialog();
+    TRadioButton* const buttons[] = {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
+                                     Form3->RadioButton4};
+    TRadioButton* const ticked = buttons[tick.Ticked - 1];
+    ASSERT_TRUE(TabTo(Form3->RadioButton1));
+    ASSERT_TRUE(ArrowTo(ticked));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(ticked->isChecked());
+    ASSERT_TRUE(WaitUntil([] { return Form3->Button1->isEnabled(); }));
+
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(Focus(), Form3->Button1);
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    const auto focused = std::find(std::begin(buttons), std::end(buttons), Focus());
+    EXPECT_EQ(focused - std::begin(buttons) + 1, tick.Ticked)
+        << "the answer with the focus (5: none)";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTick, TabAndTheTick, ::testing::ValuesIn(EveryTick()));
+
+// The open dialog hands the activation back to the runner itself, whether it
+// was cancelled or a test was opened: a window manager may give it to no
+// window, and the keys would reach none until the mouse is used.
+struct DialogAnswer {
+    const char* Name;
+    bool Opens;
+};
+
+void PrintTo(const DialogAnswer& answer, std::ostream* out) {
+    *out << answer.Name;
+}
+
+class AfterTheOpenDialog : public KeyboardTest,
+                           public ::testing::WithParamInterface<DialogAnswer> {};
+
+TEST_P(AfterTheOpenDialog, TheRunnerIsActiveAgainAndTakesTheKeys) {
+    const DialogAnswer& answer = GetParam();
+    ASSERT_TRUE(WaitActive(Form3));
+    OpenTest(answer.Opens ? WriteTestFile(QStringLiteral("back.zet"), MakeTest(1, 2, 1))
+                          : QString());
+    EXPECT_EQ(Form3->Memo1->isVisible(), answer.Opens);
+    ASSERT_TRUE(WaitActive(Form3)) << "the runner is not active after the dialog";
+    Press(Qt::Key_Alt);
+    EXPECT_TRUE(Form3->Menu()->hasFocus()) << "Alt does not reach the runner's menu bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(CancelledAndAnswered, AfterTheOpenDialog,
+                         ::testing::Values(DialogAnswer{"cancelled", false},
+                                           DialogAnswer{"answered", true}),
+                         [](const ::testing::TestParamInfo<DialogAnswer>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 TEST_F(KeyboardTest, SettingsAndAuthorWindowsWorkWithTheKeyboard) {
     ChooseByKeyboard(Form3, 2, 0, QStringLiteral("Автор"));

@@ -96,7 +96,9 @@ protected:
 };
 
 // The earlier test has an attribute of the user's, so that there is one to
-// carry.
+// carry. A failure comes from the creation of the replacing file itself,
+// before any text is written: the save window reports it before it goes on to
+// another window.
 TEST_P(PermissionCopy, FailureToCarryFailsTheSaveAndKeepsTheEarlierTest) {
     const Failure& failure = std::get<1>(GetParam());
     const std::filesystem::path target = folder_ / "test.zet";
@@ -106,17 +108,24 @@ TEST_P(PermissionCopy, FailureToCarryFailsTheSaveAndKeepsTheEarlierTest) {
         GTEST_SKIP() << "no extended attributes of the user's here";
     }
     int code = 0;
+    // The step under way when the save failed.
+    std::string step = "the creation";
     try {
         FailingCall = failure.Call;
         FailingError = failure.Error;
         TextFile file = TextFile::CreateReplacing(target);
+        step = "the writing";
         file.WriteLine("new");
+        step = "the close";
         file.Close();
     } catch (const EInOutError& error) {
         code = error.ErrorCode;
     }
     FailingCall = {};
     EXPECT_EQ(code, failure.Code);
+    if (failure.Code != 0) {
+        EXPECT_EQ(step, "the creation");
+    }
     EXPECT_EQ(folder_.Read("test.zet"), failure.Code == 0 ? "new\r\n" : EarlierText);
     EXPECT_EQ(folder_.Names(), Names{"test.zet"});
 }

@@ -306,21 +306,27 @@ TEST_F(RunnerTest, WrongAndUntickableCorrectNumbersCountAsWrong) {
 }
 
 // Counts whose grade reads differently when the right answers are divided
-// by the questions before the product with 5: one each way of rounding.
+// by the questions before the product with 5, one each way of rounding; and a
+// grade with the decimal separator of the user's locale, a comma or a point.
+// The suite runs each case under its locale (LC_ALL); the others are skipped.
 struct GradeCase {
     int Questions;
     int Right;
+    const char* Locale;
     const char* Shown;
 };
 
 void PrintTo(const GradeCase& grade, std::ostream* out) {
-    *out << grade.Right << " right of " << grade.Questions;
+    *out << grade.Right << " right of " << grade.Questions << " under " << grade.Locale;
 }
 
 class Grade : public RunnerTest, public ::testing::WithParamInterface<GradeCase> {};
 
 TEST_P(Grade, IsFiveTimesTheRightAnswersDividedByTheQuestions) {
     const GradeCase& param = GetParam();
+    if (qgetenv("LC_ALL") != param.Locale) {
+        GTEST_SKIP() << "a case for the locale " << param.Locale;
+    }
     OpenTest(WriteTestFile("grade.zet", MakeTest(param.Questions, 2, 1)));
     for (int question = 1; question <= param.Questions; ++question) {
         Answer(question <= param.Right ? 1 : 2);
@@ -330,9 +336,11 @@ TEST_P(Grade, IsFiveTimesTheRightAnswersDividedByTheQuestions) {
     EXPECT_EQ(Form3->Label9->text(), QStringLiteral("Ваша оценка: ") + param.Shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(OrderOfTheProduct, Grade,
-                         ::testing::Values(GradeCase{11, 10, "4,54545454545455"},
-                                           GradeCase{13, 12, "4,61538461538461"}));
+INSTANTIATE_TEST_SUITE_P(OrderOfTheProductAndLocale, Grade,
+                         ::testing::Values(GradeCase{11, 10, "ru_RU.UTF-8", "4,54545454545455"},
+                                           GradeCase{13, 12, "ru_RU.UTF-8", "4,61538461538461"},
+                                           GradeCase{3, 2, "ru_RU.UTF-8", "3,33333333333333"},
+                                           GradeCase{3, 2, "C.UTF-8", "3.33333333333333"}));
 
 TEST_F(RunnerTest, AnswerLabelsAreNotShortened) {
     const std::string answer(200, 'W');
