@@ -56,7 +56,8 @@ public:
     // of it before the first byte goes over the earlier text, so a full disk
     // leaves that untouched; a failure after that leaves it holding part of
     // the new text. Raises at once, before anything changes, when the name
-    // cannot be written.
+    // cannot be written; a name holding a zero character, which no file name
+    // can hold, is refused with code 3.
     static TextFile CreateReplacing(const std::filesystem::path& name);
 
     // Reads one line: LF ends it, CR is dropped wherever it stands, at most
