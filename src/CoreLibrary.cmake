@@ -14,6 +14,9 @@ add_library(zet_core STATIC
 if(WIN32)
     target_sources(zet_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/runtime/SystemFileWindows.cpp)
 else()
-    target_sources(zet_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/runtime/SystemFilePosix.cpp)
+    target_sources(zet_core PRIVATE
+        ${CMAKE_CURRENT_LIST_DIR}/runtime/AccessCopyPosix.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/runtime/SystemFilePosix.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/runtime/WriteRulesPosix.cpp)
 endif()
 target_include_directories(zet_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})

@@ -1,23 +1,19 @@
 #include "SystemFilePosix.h"
+#include "AccessCopyPosix.h"
 #include "SystemFile.h"
+#include "WriteRulesPosix.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/fsuid.h>
-#endif
 
 namespace {
 
@@ -55,35 +51,8 @@ int CloseDescriptor(SystemFile::Handle& handle) {
     return close(descriptor) == 0 || errno == EINTR ? 0 : errno;
 }
 
-// The user whose rights the files opened by this thread are checked against.
-uid_t FileSystemUser() {
-#ifdef __linux__
-    // An invalid identity changes nothing and returns the current one.
-    return static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1)));
-#else
-    return geteuid();
-#endif
-}
-
 bool SameFile(const struct stat& one, const struct stat& other) {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-// Whether a folder is shared the way /tmp is: sticky, and every user may
-// create files in it. Another user can plant a link or a file there under any
-// name the program might save to.
-bool SharedStickyFolder(const struct stat& folder) {
-    return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-}
-
-// Whether the link or file `entry`, in a folder of status `folder`, may have
-// been put there by someone other than this user or the folder's owner, in a
-// folder where anyone may put one. The program resolves links and opens the
-// earlier file itself, so it applies this rule of its own, whatever the
-// kernel's fs.protected_symlinks and fs.protected_regular say.
-bool PlantedByAnotherUser(const struct stat& folder, const struct stat& entry) {
-    const uid_t user = FileSystemUser();
-    return SharedStickyFolder(folder) && entry.st_uid != user && entry.st_uid != folder.st_uid;
 }
 
 std::filesystem::path FolderPathOf(const std::filesystem::path& name) {
@@ -107,7 +76,7 @@ int FollowLinks(std::filesystem::path& name) {
         if (stat(FolderPathOf(name).c_str(), &folder) != 0) {
             return errno;
         }
-        if (PlantedByAnotherUser(folder, status)) {
+        if (!MayFollowLink(folder, status)) {
             return EACCES;
         }
         char content[PATH_MAX];
@@ -289,118 +258,6 @@ int LinkIntoPlace(int descriptor, int folder, const std::string& target) {
 }
 #endif
 
-// Whether the file `target` is mounted over its name in the folder (a bind
-// mount), which no rename can replace.
-bool MountedOver(int folder, const std::string& target) {
-#ifdef STATX_MNT_ID
-    struct statx file {};
-    struct statx own {};
-    if (statx(folder, target.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &file) == 0 &&
-        statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID, &own) == 0 &&
-        (file.stx_mask & own.stx_mask & STATX_MNT_ID) != 0) {
-        return file.stx_mnt_id != own.stx_mnt_id;
-    }
-#endif
-    return false;
-}
-
-// Why an existing file cannot be replaced by renaming another over it, though
-// it may be written: the folder is sticky and neither the file nor the folder
-// belongs to this user, or the file is mounted over its name.
-bool RenameRefused(int folder, const std::string& target, const struct stat& folderStatus,
-                   const struct stat& existing) {
-    const uid_t user = FileSystemUser();
-    const bool sticky = (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 &&
-                        existing.st_uid != user && folderStatus.st_uid != user;
-    return sticky || MountedOver(folder, target);
-}
-
-// Whether the extended attribute `name` goes with a file's text: the user's
-// own attributes and the access control list. The system's others (a
-// security label, a capability) belong to the file as the system made it.
-bool CarriedAttribute(std::string_view name) {
-    return name.starts_with("user.") || name == "system.posix_acl_access";
-}
-
-// The names of the extended attributes of the file open as `descriptor`, each
-// ended by a zero byte; none on a file system without them. 0 or the error
-// number.
-int AttributeNames(int descriptor, std::vector<char>& names) {
-    for (;;) {
-        const ssize_t size = flistxattr(descriptor, nullptr, 0);
-        if (size < 0) {
-            return errno == ENOTSUP ? 0 : errno;
-        }
-        names.resize(static_cast<std::size_t>(size));
-        const ssize_t listed = flistxattr(descriptor, names.data(), names.size());
-        if (listed >= 0) {
-            names.resize(static_cast<std::size_t>(listed));
-            return 0;
-        }
-        // The list grew meanwhile.
-        if (errno != ERANGE) {
-            return errno;
-        }
-    }
-}
-
-// Copies the extended attribute `name` from the file open as `from` to the
-// one open as `to`. 0 or the error number.
-int CopyAttribute(int from, int to, const char* name) {
-    std::vector<char> value;
-    for (;;) {
-        const ssize_t size = fgetxattr(from, name, nullptr, 0);
-        if (size < 0) {
-            // Removed meanwhile: there is nothing to carry.
-            return errno == ENODATA ? 0 : errno;
-        }
-        value.resize(static_cast<std::size_t>(size));
-        const ssize_t read = fgetxattr(from, name, value.data(), value.size());
-        if (read >= 0) {
-            value.resize(static_cast<std::size_t>(read));
-            break;
-        }
-        if (errno != ERANGE) {
-            return errno;
-        }
-    }
-    return fsetxattr(to, name, value.data(), value.size(), 0) == 0 ? 0 : errno;
-}
-
-// Gives the new file `descriptor` the owner, group, access control list,
-// the user's extended attributes and the permissions of the earlier file open
-// as `earlier`. The owner and group are kept as far as the system lets this
-// user; everything else must be carried, or the save fails: a replacement
-// readable by more people than the file it replaces, or by fewer, is not the
-// same file. The owner and group go first, since changing them clears the
-// set-user and set-group bits, and the permissions last, since an access
-// control list sets the group's bits as it is written. 0 or the error number.
-int TakePermissionsOf(int descriptor, int earlier, const struct stat& replaced) {
-    struct stat own {};
-    if (fstat(descriptor, &own) == 0 &&
-        (own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid) &&
-        fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0) {
-        [[maybe_unused]] const int groupOnly =
-            fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
-    }
-    std::vector<char> names;
-    if (const int error = AttributeNames(earlier, names)) {
-        return error;
-    }
-    for (std::size_t start = 0; start < names.size();) {
-        const char* const name = names.data() + start;
-        const std::string_view text(name);
-        start += text.size() + 1;
-        if (!CarriedAttribute(text)) {
-            continue;
-        }
-        if (const int error = CopyAttribute(earlier, descriptor, name)) {
-            return error;
-        }
-    }
-    return fchmod(descriptor, replaced.st_mode & 07777) == 0 ? 0 : errno;
-}
-
 // The part of Create after the folder is open; on a failure the caller
 // closes what is open.
 int CreateIn(SystemFile::NewFile& file, int folder) {
@@ -420,10 +277,7 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
         }
         exists = false;
     }
-    // Only a regular file is saved over: a device, a named pipe or a folder
-    // of the name stays what it is, and so does a file another user may have
-    // put in a shared sticky folder for this save to land in.
-    if (exists && (!S_ISREG(existing.st_mode) || PlantedByAnotherUser(folderStatus, existing))) {
+    if (exists && !MaySaveOver(folderStatus, existing)) {
         return AccessDeniedCode;
     }
     // The earlier file is opened as the save would open it, so every refusal
@@ -469,25 +323,6 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
         return FileInUseCode;
     }
     return error == 0 ? 0 : WritingCode(error, file.Target);
-}
-
-// Gives the written file the mode of the earlier file once more: writing
-// clears the set-user and set-group bits of a file when the user may not keep
-// them, so TakePermissionsOf's are lost by then; the change is flushed like
-// the text. Lets the earlier file go. 0 or the error number.
-int TakeModeAgain(SystemFile::NewFile& file) {
-    struct stat earlier {};
-    struct stat own {};
-    int error = 0;
-    if (fstat(Descriptor(file.Earlier), &earlier) != 0 || fstat(Descriptor(file.File), &own) != 0) {
-        error = errno;
-    } else if ((own.st_mode & 07777) != (earlier.st_mode & 07777) &&
-               (fchmod(Descriptor(file.File), earlier.st_mode & 07777) != 0 ||
-                fsync(Descriptor(file.File)) != 0)) {
-        error = errno;
-    }
-    CloseDescriptor(file.Earlier);
-    return error;
 }
 
 // Flushes the folder, so that a name given in it lasts through a power cut.
@@ -651,7 +486,9 @@ int PutInPlace(NewFile& file) {
         return error == 0 ? 0 : WritingCode(error, file.Target);
     }
     if (file.Earlier != NoHandle) {
-        if (const int error = TakeModeAgain(file)) {
+        const int error = TakeModeAgain(Descriptor(file.File), Descriptor(file.Earlier));
+        CloseDescriptor(file.Earlier);
+        if (error != 0) {
             return WritingCode(error, file.Target);
         }
     }
