@@ -8,13 +8,14 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    const char* const noDisplay =
+        "zet: no display to show its windows on. To run it without one, start it in a virtual X "
+        "server: xvfb-run -a zet\n";
     if (!DisplayAvailable()) {
-        std::fputs("zet: no display to show its windows on. To run it without one, start it "
-                   "in a virtual X server: xvfb-run -a zet\n",
-                   stderr);
+        std::fputs(noDisplay, stderr);
         return 1;
     }
-    QApplication qtApplication(argc, argv);
+    const auto qtApplication = StartApplication(argc, argv, noDisplay);
     LoadFonts();
     TApplication application(QString::fromLocal8Bit(argv[0]));
 

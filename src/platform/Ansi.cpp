@@ -53,7 +53,11 @@ char AnsiByte(char16_t character) {
 
 } // namespace
 
-std::string ToAnsi(const QString& text) {
+std::string ToAnsi(const QString& typed) {
+    // A letter may come decomposed, as a base letter and a combining mark
+    // ("и" and U+0306, as some systems put "й" on the clipboard); composed,
+    // it is the one character the code page holds.
+    const QString text = typed.normalized(QString::NormalizationForm_C);
     std::string result;
     result.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {

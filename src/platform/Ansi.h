@@ -10,7 +10,10 @@
 // conversion is the program's own table, so a test file reads and writes the
 // same on every system, whatever converters the toolkit was built with.
 
-// A character that Windows-1251 cannot hold becomes "?".
+// The text is first brought to its composed form (Unicode's NFC), so a letter
+// typed or pasted as a base letter and a combining mark is written as the
+// code page's letter; a character that Windows-1251 cannot hold then becomes
+// "?".
 std::string ToAnsi(const QString& text);
 // Every byte stands for one character; none is refused.
 QString FromAnsi(std::string_view text);

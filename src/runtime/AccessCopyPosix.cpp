@@ -11,11 +11,14 @@
 
 namespace {
 
+// The extended attribute that holds a file's access control list.
+constexpr std::string_view AccessListAttribute = "system.posix_acl_access";
+
 // Whether the extended attribute `name` goes with a file's text: the user's
 // own attributes and the access control list. The system's others (a
 // security label, a capability) belong to the file as the system made it.
 bool CarriedAttribute(std::string_view name) {
-    return name.starts_with("user.") || name == "system.posix_acl_access";
+    return name.starts_with("user.") || name == AccessListAttribute;
 }
 
 // The names of the extended attributes of the file open as `descriptor`, each
@@ -65,24 +68,27 @@ int CopyAttribute(int from, int to, const char* name) {
 
 } // namespace
 
+bool TakeOwnerOf(int descriptor, const struct stat& replaced) {
+    struct stat own {};
+    if (fstat(descriptor, &own) != 0) {
+        return false;
+    }
+    if (own.st_uid == replaced.st_uid && own.st_gid == replaced.st_gid) {
+        return true;
+    }
+    return fchown(descriptor, replaced.st_uid, replaced.st_gid) == 0;
+}
+
 // A replacement readable by more people than the file it replaces, or by
-// fewer, is not the same file: so all but the owner and group must be
-// carried, or the save fails. The owner
-// and group go first, since changing them clears the set-user and set-group
-// bits, and the permissions last, since an access control list sets the
+// fewer, is not the same file: so all of it must be carried, or the save
+// fails. The permissions go last, since an access control list sets the
 // group's bits as it is written.
 int TakePermissionsOf(int descriptor, int earlier, const struct stat& replaced) {
-    struct stat own {};
-    if (fstat(descriptor, &own) == 0 &&
-        (own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid) &&
-        fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0) {
-        [[maybe_unused]] const int groupOnly =
-            fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
-    }
     std::vector<char> names;
     if (const int error = AttributeNames(earlier, names)) {
         return error;
     }
+    bool listCarried = false;
     for (std::size_t start = 0; start < names.size();) {
         const char* const name = names.data() + start;
         const std::string_view text(name);
@@ -93,6 +99,13 @@ int TakePermissionsOf(int descriptor, int earlier, const struct stat& replaced) 
         if (const int error = CopyAttribute(earlier, descriptor, name)) {
             return error;
         }
+        listCarried = listCarried || text == AccessListAttribute;
+    }
+    // A new file takes the folder's default access control list, which may
+    // let in others whom the earlier file kept out.
+    if (!listCarried && fremovexattr(descriptor, AccessListAttribute.data()) != 0 &&
+        errno != ENODATA && errno != ENOTSUP) {
+        return errno;
     }
     return fchmod(descriptor, replaced.st_mode & 07777) == 0 ? 0 : errno;
 }

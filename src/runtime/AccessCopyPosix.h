@@ -10,11 +10,19 @@
 // they are called, with which descriptors, and what an error number becomes
 // are left to the write paths in SystemFilePosix.cpp.
 
-// Gives the new file open as `descriptor` the owner, group, access control
-// list, the user's extended attributes and the permissions of the earlier
-// file open as `earlier`, of status `replaced`. The owner and group are kept
-// as far as the system lets this user; everything else must be carried, or
-// the save fails. 0 or the error number.
+// Gives the new file open as `descriptor` the owner and group of the earlier
+// file, of status `replaced`, and tells whether it has them now. Only root
+// can give a file away, and only to a group of the user's own can a user
+// give it; where they cannot be kept, the earlier file is written in place
+// instead. Changing them clears the set-user and set-group bits, so this
+// comes before TakePermissionsOf.
+bool TakeOwnerOf(int descriptor, const struct stat& replaced);
+
+// Gives the new file open as `descriptor` the access control list, the
+// user's extended attributes and the permissions of the earlier file open as
+// `earlier`, of status `replaced`; an access control list the new file took
+// from its folder goes where the earlier file had none. All of it must be
+// carried, or the save fails. 0 or the error number.
 int TakePermissionsOf(int descriptor, int earlier, const struct stat& replaced);
 
 // Gives the written file open as `descriptor` the mode of the earlier file

@@ -61,7 +61,8 @@ struct NewFile {
     // Whether it is written straight into Target, because Target may be
     // written but cannot be replaced (a folder that may not be written, a
     // file of the folder's owner in another user's sticky folder, a file
-    // mounted over its name). The writer then reserves the room of the whole
+    // mounted over its name, a file whose owner or group a replacement could
+    // not keep). The writer then reserves the room of the whole
     // text before its first byte, and PutInPlace cuts off what is left of a
     // longer earlier text.
     bool InPlace = false;

@@ -7,10 +7,15 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,10 +27,9 @@ constexpr int FileInUseCode = 32;
 
 // How many symbolic links a name may lead through, as the system allows.
 constexpr int LinkHops = 40;
-// How many hidden names one target has for the writes that replace it.
-constexpr int TemporaryNames = 16;
-// How often one name is tried again when other writes keep changing it.
-constexpr int NameAttempts = 8;
+// How many fresh hidden names a write tries before it gives up. Each is taken
+// already only by a chance of one in 2^64, since no one can foresee them.
+constexpr int NameAttempts = 16;
 
 bool UnnamedFilesUsed = true;
 
@@ -125,71 +129,130 @@ bool StillNamed(int folder, const std::string& name, int descriptor) {
            fstat(descriptor, &opened) == 0 && SameFile(named, opened);
 }
 
-// The hidden name number `index` for writes that replace `target`. It has the
-// same short length for every target, so it fits wherever the target's name
-// does, and the same target always gets the same names, so that the next
-// write finds what a killed one left.
-std::string TemporaryName(const std::string& target, int index) {
-    std::uint64_t hash = 14695981039346656037u;
+// The key of the hidden names of the writes that replace `target`: the same
+// for every write of that name, so that the next one finds what a killed one
+// left.
+std::string TemporaryKey(const std::string& target) {
+    std::uint32_t hash = 2166136261u;
     for (const unsigned char byte : target) {
-        hash = (hash ^ byte) * 1099511628211u;
+        hash = (hash ^ byte) * 16777619u;
     }
-    hash = (hash ^ static_cast<unsigned>(index)) * 1099511628211u;
     constexpr char digits[] = "0123456789abcdef";
-    std::string name = ".~";
-    for (int shift = 60; shift >= 0; shift -= 4) {
-        name += digits[(hash >> shift) & 0xF];
+    std::string key = ".~";
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        key += digits[(hash >> shift) & 0xF];
     }
-    return name + ".tmp";
+    return key;
 }
 
-enum class Leftover { Removed, Gone, InUse };
+constexpr std::string_view TemporarySuffix = ".tmp";
+// The length of a hidden name: the key, 16 random digits and the suffix. It
+// is the same short length for every target, so it fits wherever the
+// target's name does.
+constexpr std::size_t TemporaryNameLength = 2 + 8 + 16 + TemporarySuffix.size();
 
-// Removes the file `name` in `folder` if it is a leftover: a file of ours
-// that no write holds.
-Leftover RemoveLeftover(int folder, const std::string& name) {
+// A new hidden name for a write that replaces `target`: its key and 64 bits
+// from the system's random source, so that no other user can take the name
+// before the write does. 0 or the error number.
+int NewTemporaryName(const std::string& target, std::string& name) {
+    std::uint64_t random = 0;
+    for (;;) {
+        const ssize_t got = getrandom(&random, sizeof random, 0);
+        if (got == static_cast<ssize_t>(sizeof random)) {
+            break;
+        }
+        if (got < 0 && errno != EINTR) {
+            return errno;
+        }
+    }
+    constexpr char digits[] = "0123456789abcdef";
+    name = TemporaryKey(target);
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        name += digits[(random >> shift) & 0xF];
+    }
+    name += TemporarySuffix;
+    return 0;
+}
+
+// Removes the file `name` in `folder` if it is a leftover of a write of
+// ours: a regular file of one name that no write holds, which belongs to
+// this user or to `earlierOwner`, the owner of the file the write replaces,
+// whose owner a write by root gives it. Another user's file of that name, or
+// one in use, stays.
+void RemoveLeftover(int folder, const std::string& name, uid_t earlierOwner) {
+    struct stat named {};
+    if (fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(named.st_mode) || named.st_nlink != 1 ||
+        (named.st_uid != FileSystemUser() && named.st_uid != earlierOwner)) {
+        return;
+    }
     const int descriptor =
         openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        return errno == ENOENT ? Leftover::Gone : Leftover::InUse;
+        return;
     }
-    struct stat status {};
-    Leftover result = Leftover::InUse;
-    if (LockForThisWrite(descriptor) && StillNamed(folder, name, descriptor) &&
-        fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-        status.st_uid == FileSystemUser() && unlinkat(folder, name.c_str(), 0) == 0) {
-        result = Leftover::Removed;
+    struct stat opened {};
+    if (LockForThisWrite(descriptor) && fstat(descriptor, &opened) == 0 &&
+        SameFile(opened, named) && StillNamed(folder, name, descriptor)) {
+        unlinkat(folder, name.c_str(), 0);
     }
     close(descriptor);
-    return result;
+}
+
+// Removes the leftovers of earlier writes that replaced `target` in the
+// folder and were killed before they could clean up. A folder that may be
+// searched but not read is left as it is.
+void RemoveLeftovers(int folder, const std::string& target, uid_t earlierOwner) {
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) {
+        return;
+    }
+    DIR* const entries = fdopendir(listed);
+    if (entries == nullptr) {
+        close(listed);
+        return;
+    }
+    const std::string key = TemporaryKey(target);
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() == TemporaryNameLength && name.starts_with(key) &&
+            name.ends_with(TemporarySuffix)) {
+            leftovers.emplace_back(name);
+        }
+    }
+    closedir(entries);
+    for (const std::string& name : leftovers) {
+        RemoveLeftover(folder, name, earlierOwner);
+    }
 }
 
 // Creates the hidden file that a write fills before it takes the target's
-// name, taking the place of a leftover of that name. The new file is locked
-// for this write. 0 or the error number; EEXIST when every name is in use.
+// name, under a fresh name; one that another file has taken is passed over.
+// The new file is locked for this write. 0 or the error number.
 int CreateTemporary(SystemFile::NewFile& file, int folder, mode_t mode) {
     const std::string target = file.Target.filename().string();
-    for (int index = 0; index < TemporaryNames; ++index) {
-        const std::string name = TemporaryName(target, index);
-        for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-            const int descriptor = openat(
-                folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-            if (descriptor >= 0) {
-                if (LockForThisWrite(descriptor) && StillNamed(folder, name, descriptor)) {
-                    file.File = descriptor;
-                    file.Temporary = file.Target.parent_path() / name;
-                    return 0;
-                }
-                close(descriptor);
-                continue;
-            }
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        std::string name;
+        if (const int error = NewTemporaryName(target, name)) {
+            return error;
+        }
+        const int descriptor = openat(folder, name.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (descriptor < 0) {
             if (errno != EEXIST) {
                 return errno;
             }
-            if (RemoveLeftover(folder, name) == Leftover::InUse) {
-                break;
-            }
+            continue;
         }
+        // Another write that took the file for a leftover before it was
+        // locked has removed its name.
+        if (LockForThisWrite(descriptor) && StillNamed(folder, name, descriptor)) {
+            file.File = descriptor;
+            file.Temporary = file.Target.parent_path() / name;
+            return 0;
+        }
+        close(descriptor);
     }
     return EEXIST;
 }
@@ -235,28 +298,55 @@ int LinkIntoPlace(int descriptor, int folder, const std::string& target) {
     // A link cannot replace a file: the text takes a hidden name beside the
     // earlier file for the moment of the rename. The file is locked, so no
     // other write takes it for a leftover.
-    for (int index = 0; index < TemporaryNames; ++index) {
-        const std::string name = TemporaryName(target, index);
-        for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-            if (linkat(AT_FDCWD, source.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                if (renameat(folder, name.c_str(), folder, target.c_str()) == 0) {
-                    return 0;
-                }
-                const int error = errno;
-                unlinkat(folder, name.c_str(), 0);
-                return error;
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        std::string name;
+        if (const int error = NewTemporaryName(target, name)) {
+            return error;
+        }
+        if (linkat(AT_FDCWD, source.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (renameat(folder, name.c_str(), folder, target.c_str()) == 0) {
+                return 0;
             }
-            if (errno != EEXIST) {
-                return errno;
-            }
-            if (RemoveLeftover(folder, name) == Leftover::InUse) {
-                break;
-            }
+            const int error = errno;
+            unlinkat(folder, name.c_str(), 0);
+            return error;
+        }
+        if (errno != EEXIST) {
+            return errno;
         }
     }
     return EEXIST;
 }
 #endif
+
+// Opens the earlier file `target` in `folder`, of status `existing`, as the
+// save would open it, so that every refusal of the name comes now; the
+// descriptor writes it in place if need be, and gives its access to a file
+// that replaces it. It is opened without waiting and must be the very file
+// whose status was checked: a named pipe put in its place meanwhile would
+// hold the open for ever, and another file would not have been checked. 0,
+// or the error number: EACCES for a file other than the one checked.
+int OpenEarlier(int folder, const std::string& target, const struct stat& existing, int& earlier) {
+    earlier =
+        openat(folder, target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (earlier < 0) {
+        // A link put in its place (O_NOFOLLOW), or a named pipe no one reads.
+        if (errno == ELOOP || errno == ENXIO) {
+            return EACCES;
+        }
+        // A lease held by another program answers a non-blocking open so.
+        return errno == EWOULDBLOCK ? EBUSY : errno;
+    }
+    struct stat opened {};
+    const int flags = fcntl(earlier, F_GETFL);
+    if (fstat(earlier, &opened) != 0 || !S_ISREG(opened.st_mode) || !SameFile(opened, existing) ||
+        flags < 0 || fcntl(earlier, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(earlier);
+        earlier = -1;
+        return EACCES;
+    }
+    return 0;
+}
 
 // The part of Create after the folder is open; on a failure the caller
 // closes what is open.
@@ -280,14 +370,10 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
     if (exists && !MaySaveOver(folderStatus, existing)) {
         return AccessDeniedCode;
     }
-    // The earlier file is opened as the save would open it, so every refusal
-    // of the name comes now; this descriptor writes it in place if need be,
-    // and gives its attributes to a file that replaces it.
     int earlier = -1;
     if (exists) {
-        earlier = openat(folder, target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-        if (earlier < 0) {
-            return WritingCode(errno, file.Target);
+        if (const int error = OpenEarlier(folder, target, existing, earlier)) {
+            return WritingCode(error, file.Target);
         }
     }
     const auto writeInPlace = [&] {
@@ -298,6 +384,7 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
     if (exists && RenameRefused(folder, target, folderStatus, existing)) {
         return writeInPlace();
     }
+    RemoveLeftovers(folder, target, exists ? existing.st_uid : FileSystemUser());
     // A replacing file starts private and takes the earlier file's
     // permissions; a new one gets those the umask gives.
     const mode_t mode = exists ? 0600 : 0666;
@@ -311,6 +398,17 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
         error = CreateTemporary(file, folder, mode);
     }
     if ((error == EACCES || error == EPERM) && exists) {
+        return writeInPlace();
+    }
+    // A replacement that cannot have the earlier file's owner and group
+    // would take it from its owner, or give it to another group: the earlier
+    // file keeps them when it is written in place.
+    if (error == 0 && exists && !TakeOwnerOf(Descriptor(file.File), existing)) {
+        if (!file.Temporary.empty()) {
+            unlinkat(folder, file.Temporary.filename().c_str(), 0);
+            file.Temporary.clear();
+        }
+        CloseDescriptor(file.File);
         return writeInPlace();
     }
     if (exists) {

@@ -12,6 +12,14 @@ namespace {
 constexpr int NotOpenCode = 103;
 constexpr int NotOpenForReadingCode = 104;
 constexpr int NotOpenForWritingCode = 105;
+constexpr int InvalidFilenameCode = 3;
+
+// Whether `name` holds a character that no file name can hold: the system
+// would take the name only up to it, and so write a file of another name.
+bool HoldsZero(const std::filesystem::path& name) {
+    return name.native().find(std::filesystem::path::value_type{}) !=
+           std::filesystem::path::string_type::npos;
+}
 
 } // namespace
 
@@ -55,6 +63,9 @@ TextFile TextFile::OpenForReading(const std::filesystem::path& name) {
 }
 
 TextFile TextFile::CreateReplacing(const std::filesystem::path& name) {
+    if (HoldsZero(name)) {
+        throw EInOutError(InvalidFilenameCode);
+    }
     TextFile file;
     if (const int code = SystemFile::Create(name, file.file_)) {
         throw EInOutError(code);

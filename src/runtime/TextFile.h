@@ -43,20 +43,22 @@ public:
     // text has no name at all until then, so not even a program killed in the
     // middle of writing leaves a partial file behind; elsewhere, and on file
     // systems without unnamed files, it is written under a hidden temporary
-    // name, which the next write of that name takes over if it was left.
-    // A symbolic link is followed: the file it leads to is replaced and the
-    // link stays, except a link another user may have planted in a sticky
-    // folder that others may write, which is refused, as is a file there that
-    // belongs neither to this user nor to the folder's owner, and anything
-    // but a regular file. The replacing file keeps the permissions, the
-    // access control list and the user's extended attributes, and where
-    // allowed the owner and group, of the file it replaces. A file that may
-    // be written but not replaced (its folder may not be written) is written
-    // in place: its text is held until Close, which reserves the room for all
+    // name that no one can foresee, which the next write of that name removes
+    // if it was left. A symbolic link is followed: the file it leads to is
+    // replaced and the link stays, except a link another user may have
+    // planted in a sticky folder that others may write, which is refused, as
+    // is a file there that belongs neither to this user nor to the folder's
+    // owner, or another user's with a second hard link, and anything but a
+    // regular file. The replacing file has exactly the permissions, the access
+    // control list, the user's extended attributes, the owner and the group of
+    // the file it replaces. A file that may be written but not replaced (its
+    // folder may not be written, or its owner or group could not be kept) is
+    // written in place: its text is held until Close, which reserves the room for all
     // of it before the first byte goes over the earlier text, so a full disk
     // leaves that untouched; a failure after that leaves it holding part of
     // the new text. Raises at once, before anything changes, when the name
-    // cannot be written.
+    // cannot be written; a name holding a zero character, which no file name
+    // can hold, is refused with code 3.
     static TextFile CreateReplacing(const std::filesystem::path& name);
 
     // Reads one line: LF ends it, CR is dropped wherever it stands, at most

@@ -58,7 +58,13 @@ bool MayFollowLink(const struct stat& folder, const struct stat& link) {
 
 bool MaySaveOver(const struct stat& folder, const struct stat& existing) {
     // A device, a named pipe or a folder of the name stays what it is.
-    return S_ISREG(existing.st_mode) && !PlantedByAnotherUser(folder, existing);
+    if (!S_ISREG(existing.st_mode) || PlantedByAnotherUser(folder, existing)) {
+        return false;
+    }
+    // Another user may link a file of the folder's owner that all may write
+    // under the test's name: a save in place would write into that file.
+    return !SharedStickyFolder(folder) || existing.st_nlink <= 1 ||
+           existing.st_uid == FileSystemUser();
 }
 
 bool RenameRefused(int folder, const std::string& target, const struct stat& folderStatus,

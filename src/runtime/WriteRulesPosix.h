@@ -23,7 +23,9 @@ bool MayFollowLink(const struct stat& folder, const struct stat& link);
 
 // Whether the existing entry of status `existing`, in a folder of status
 // `folder`, may be saved over: a regular file, and not one another user may
-// have put in a shared sticky folder for the save to land in.
+// have put in a shared sticky folder for the save to land in, nor there a
+// file of another user's that has other hard links, which another user may
+// have made.
 bool MaySaveOver(const struct stat& folder, const struct stat& existing);
 
 // Why the existing file `target` in the open folder `folder` cannot be

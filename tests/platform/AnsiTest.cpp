@@ -10,6 +10,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -102,26 +103,6 @@ TEST(AnsiTest, EveryCharacterOfTheCodePageIsWrittenAsItsByte) {
     EXPECT_EQ(ToAnsi(FromAnsi(AllBytes())), AllBytes()) << "a file read is written back unchanged";
 }
 
-// Every other code point of Unicode, one at a time, is a "?": no character is
-// written as a look-alike of the code page (no "e" for "é").
-TEST(AnsiTest, EveryOtherCharacterIsWrittenAsAQuestionMark) {
-    const QString known = AllCharacters();
-    int written = 0;
-    for (char32_t code = 0; code <= 0x10FFFF; ++code) {
-        if (code >= 0xD800 && code <= 0xDFFF) {
-            continue;
-        }
-        const bool inCodePage = code <= 0xFFFF && known.contains(QChar(char16_t(code)));
-        const std::string bytes = ToAnsi(CodePoint(code));
-        if (inCodePage) {
-            ++written;
-        } else {
-            EXPECT_EQ(bytes, "?") << "U+" << std::hex << unsigned(code);
-        }
-    }
-    EXPECT_EQ(written, 256);
-}
-
 struct EncodeCase {
     const char* what;
     QString text;
@@ -134,6 +115,64 @@ QString WithUnits(std::initializer_list<char16_t> units) {
         text.append(QChar(unit));
     }
     return text;
+}
+
+// The characters of a text's composed form (Unicode's NFC), a pair of
+// surrogates as one.
+QStringList ComposedCharacters(const QString& text) {
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    QStringList characters;
+    for (qsizetype i = 0; i < composed.size(); ++i) {
+        const bool pair = composed[i].isHighSurrogate() && i + 1 < composed.size() &&
+                          composed[i + 1].isLowSurrogate();
+        characters.append(composed.mid(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+    }
+    return characters;
+}
+
+// What a text is written as: each character of its composed form as its
+// byte, or "?" where the code page lacks it.
+std::string ExpectedBytes(const QString& text) {
+    const QString known = AllCharacters();
+    std::string bytes;
+    for (const QString& character : ComposedCharacters(text)) {
+        const qsizetype index = character.size() == 1 ? known.indexOf(character[0]) : -1;
+        bytes += index >= 0 ? static_cast<char>(index) : '?';
+    }
+    return bytes;
+}
+
+// Every other code point of Unicode, one at a time, is a "?": no character is
+// written as a look-alike of the code page (no "e" for "é"). The only ones
+// written as a character of the code page are the four that Unicode holds to
+// be that very character; the few whose composed form is two characters are
+// one "?" for each.
+TEST(AnsiTest, EveryOtherCharacterIsWrittenAsAQuestionMark) {
+    const QString known = AllCharacters();
+    int written = 0;
+    for (char32_t code = 0; code <= 0x10FFFF; ++code) {
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            continue;
+        }
+        const bool inCodePage = code <= 0xFFFF && known.contains(QChar(char16_t(code)));
+        const std::string bytes = ToAnsi(CodePoint(code));
+        if (inCodePage) {
+            ++written;
+        } else {
+            EXPECT_EQ(bytes, ExpectedBytes(CodePoint(code))) << "U+" << std::hex << unsigned(code);
+        }
+    }
+    EXPECT_EQ(written, 256);
+    const EncodeCase equivalents[] = {
+        {"the Greek question mark is the semicolon", WithUnits({0x037E}), ";"},
+        {"the Greek ano teleia is the middle dot", WithUnits({0x0387}), "\xB7"},
+        {"the Greek varia is the grave accent", WithUnits({0x1FEF}), "`"},
+        {"the Kelvin sign is the letter K", WithUnits({0x212A}), "K"},
+    };
+    for (const EncodeCase& row : equivalents) {
+        EXPECT_EQ(Hex(ToAnsi(row.text)), Hex(row.bytes)) << row.what;
+    }
 }
 
 TEST(AnsiTest, TextsWithCharactersTheCodePageLacks) {
@@ -155,6 +194,12 @@ TEST(AnsiTest, TextsWithCharactersTheCodePageLacks) {
         {"a high surrogate alone before a letter", WithUnits({0xD83D, 'b'}), "?b"},
         {"a low surrogate alone", WithUnits({'a', 0xDE00, 'b'}), "a?b"},
         {"two high surrogates and a pair", WithUnits({0xD83D, 0xD83D, 0xDE00}), "??"},
+        {"a letter as a base and a combining breve", WithUnits({0x0438, 0x0306}), "\xE9"},
+        {"a capital letter as a base and a combining diaeresis", WithUnits({0x0415, 0x0308}),
+         "\xA8"},
+        {"a decomposed word", WithUnits({0x0418, 0x0306, 0x043E, 0x0434}), "\xC9\xEE\xE4"},
+        {"a decomposed letter the code page lacks is one mark", WithUnits({'e', 0x0301}), "?"},
+        {"a combining mark on a letter it does not compose with", WithUnits({'q', 0x0306}), "q?"},
         {"nothing", QString(), ""},
     };
     for (const EncodeCase& row : cases) {
@@ -163,8 +208,9 @@ TEST(AnsiTest, TextsWithCharactersTheCodePageLacks) {
 }
 
 // Where Qt has its own Windows-1251 converter (built with ICU, as on Debian),
-// the program's conversion gives what it gives: a character it cannot convert
-// alone, or converts to anything but one byte, is a "?".
+// the program's conversion gives what it gives for the composed form of a
+// text: a character it cannot convert alone, or converts to anything but one
+// byte, is a "?".
 TEST(AnsiTest, ConvertsAsTheToolkitsOwnCodePage) {
     if (!QStringDecoder("windows-1251").isValid()) {
         GTEST_SKIP() << "this Qt has no converter of its own for Windows-1251";
@@ -184,10 +230,14 @@ TEST(AnsiTest, ConvertsAsTheToolkitsOwnCodePage) {
         if (code >= 0xD800 && code <= 0xDFFF) {
             continue;
         }
-        QStringEncoder encoder("windows-1251");
-        const QByteArray converted = encoder.encode(CodePoint(code));
-        const std::string expected =
-            encoder.hasError() || converted.size() != 1 ? "?" : converted.toStdString();
+        // The toolkit's converter is given the composed form, one character
+        // at a time, as the program converts it.
+        std::string expected;
+        for (const QString& character : ComposedCharacters(CodePoint(code))) {
+            QStringEncoder encoder("windows-1251");
+            const QByteArray converted = encoder.encode(character);
+            expected += encoder.hasError() || converted.size() != 1 ? "?" : converted.toStdString();
+        }
         ASSERT_EQ(Hex(ToAnsi(CodePoint(code))), Hex(expected))
             << "U+" << std::hex << unsigned(code);
     }

@@ -1,6 +1,7 @@
 // A replacing save gives the new file the earlier one's permissions, access
-// control list and extended attributes before it takes the name; when any of
-// that fails, the save fails and the earlier test stays, for a replacement
+// control list and extended attributes before it takes the name, and takes
+// off a list it took from its folder where the earlier file has none; when
+// any of that fails, the save fails and the earlier test stays, for a replacement
 // that others may read differently is not the same file. A file system that
 // has no extended attributes has none to carry. This program makes the
 // system's calls fail by standing in for them.
@@ -63,6 +64,11 @@ extern "C" int fsetxattr(int descriptor, const char* name, const void* value, si
                          int flags) {
     static const auto system = System<int(int, const char*, const void*, size_t, int)>("fsetxattr");
     return Fails("fsetxattr") ? -1 : system(descriptor, name, value, size, flags);
+}
+
+extern "C" int fremovexattr(int descriptor, const char* name) {
+    static const auto system = System<int(int, const char*)>("fremovexattr");
+    return Fails("fremovexattr") ? -1 : system(descriptor, name);
 }
 
 namespace {
@@ -137,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      Failure{"fsetxattr", ENOSPC, 101},
                                      Failure{"fgetxattr", EACCES, 5},
                                      Failure{"flistxattr", EIO, 29},
+                                     // The list the new file took from its
+                                     // folder cannot be taken off.
+                                     Failure{"fremovexattr", EPERM, 5},
+                                     Failure{"fremovexattr", EIO, 29},
+                                     // A file system without access
+                                     // control lists.
+                                     Failure{"fremovexattr", ENOTSUP, 0},
                                      // A file system without extended attributes.
                                      Failure{"flistxattr", ENOTSUP, 0})),
     [](const testing::TestParamInfo<std::tuple<bool, Failure>>& info) {

@@ -11,17 +11,55 @@
 #include "runtime/FileSizeLimit.h"
 #include "runtime/SystemFilePosix.h"
 #include "runtime/TemporaryFolder.h"
+#include "runtime/TextFile.h"
+
+#include "runtime/KilledSave.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+namespace {
+
+// While set, the next opening of an existing file named quiz.zet for writing
+// first renames this entry over it: another user's swap between the save's
+// check of the name and its opening of the file.
+std::filesystem::path SwappedInBeforeOpening;
+
+} // namespace
+
+// This program's openat comes here first.
+extern "C" int openat(int folder, const char* name, int flags, ...) {
+    static const auto system =
+        reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, "openat"));
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    if (!SwappedInBeforeOpening.empty() && std::string_view(name) == "quiz.zet" &&
+        (flags & O_ACCMODE) == O_WRONLY && (flags & O_CREAT) == 0) {
+        const std::filesystem::path swapped = std::exchange(SwappedInBeforeOpening, {});
+        renameat(AT_FDCWD, swapped.c_str(), folder, name);
+    }
+    return system(folder, name, flags, mode);
+}
 
 namespace {
 
@@ -141,44 +179,100 @@ TEST_P(SharedFolderSave, LinkOfAnotherUserIsNotFollowed) {
 
 enum class Landing { Refused, InPlace, Replaced };
 
-// A file named quiz.zet in the shared folder, owned by `Owner`, with `Mode`.
+// A file named quiz.zet in the shared folder, owned by `Owner` and `Group`,
+// with `Mode`, an access control list `Acl` (in setfacl's terms, or none) and,
+// with `Linked`, a second hard link outside the shared folder.
 struct PlantedFile {
     const char* Case;
     mode_t SharedMode;
     uid_t Owner;
+    gid_t Group;
     mode_t Mode;
+    const char* Acl;
+    bool Linked;
     Landing Expected;
 };
 
-// A file another user left in a sticky folder open to others, writable by
-// all, is a trap: a test saved into it would stay that user's to read and
-// change. It is refused. The folder owner's file is written in place, as no
-// rename may replace it, and the saver's own is replaced.
-TEST_P(SharedFolderSave, FileOfAnotherUserIsNotSavedInto) {
+// What the access control list of `name` is, as getfacl shows it.
+std::string AccessListOf(const std::filesystem::path& name) {
+    std::string listing;
+    const std::string command =
+        "getfacl --omit-header --numeric '" + name.string() + "' 2>/dev/null";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char piece[256];
+        for (std::size_t count; (count = fread(piece, 1, sizeof piece, pipe)) > 0;) {
+            listing.append(piece, count);
+        }
+        pclose(pipe);
+    }
+    return listing;
+}
+
+// The file of the test's name decides how a save by "nobody" lands, and it
+// keeps its owner and group and whom it lets in. A file another user left in
+// a sticky folder open to others, writable by all, is a trap: a test saved
+// into it would stay that user's to read and change. It is refused, and so is
+// the folder owner's file there when it has a second link, which another
+// user may have made to read the test through it. The folder owner's file
+// of one link is written in place, as no rename may replace it, and the
+// saver's own is replaced. A file of another user that the saver may write
+// (through its group or an access control list), or the saver's own of a
+// group the saver is not in, would lose its owner or group to a replacement:
+// it is written in place.
+TEST_P(SharedFolderSave, FileOfTheNameKeepsItsOwnerGroupAndAccess) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "links and files of other users are made by root only";
     }
     const PlantedFile files[] = {
-        {"another user's file open to all", 01777, AnotherUser, 0666, Landing::Refused},
-        {"another user's file in a sticky folder of a group", 01770, AnotherUser, 0666,
+        {"another user's file open to all", 01777, AnotherUser, NobodyGroup, 0666, nullptr, false,
+         Landing::Refused},
+        {"another user's file in a sticky folder of a group", 01770, AnotherUser, NobodyGroup, 0666,
+         nullptr, false, Landing::InPlace},
+        {"the folder owner's file open to all", 01777, 0, NobodyGroup, 0666, nullptr, false,
          Landing::InPlace},
-        {"the folder owner's file open to all", 01777, 0, 0666, Landing::InPlace},
-        {"the saver's own file", 01777, NobodyUser, 0644, Landing::Replaced},
+        {"the folder owner's file open to all, with a second link", 01777, 0, NobodyGroup, 0666,
+         nullptr, true, Landing::Refused},
+        {"the saver's own file", 01777, NobodyUser, NobodyGroup, 0644, nullptr, false,
+         Landing::Replaced},
+        {"the saver's own file, with a second link", 01777, NobodyUser, NobodyGroup, 0644, nullptr,
+         true, Landing::Replaced},
+        {"another user's file that the saver's group may write", 0770, AnotherUser, NobodyGroup,
+         0660, nullptr, false, Landing::InPlace},
+        {"another user's file that a list lets the saver write", 0770, AnotherUser, AnotherUser,
+         0640, "u:65534:rw", false, Landing::InPlace},
+        {"the saver's own file of a group the saver is not in", 0770, NobodyUser, AnotherUser, 0640,
+         nullptr, false, Landing::InPlace},
     };
     for (const PlantedFile& file : files) {
         SCOPED_TRACE(file.Case);
         const std::filesystem::path place = MakeCase(file.SharedMode);
         const std::filesystem::path name = place / "shared" / "quiz.zet";
         folder_.Write(std::to_string(cases_) + "/shared/quiz.zet", EarlierTest);
-        ASSERT_EQ(chown(name.c_str(), file.Owner, NobodyGroup), 0);
+        ASSERT_EQ(chown(name.c_str(), file.Owner, file.Group), 0);
         ASSERT_EQ(chmod(name.c_str(), file.Mode), 0);
+        if (file.Acl != nullptr &&
+            std::system(
+                ("setfacl -m " + std::string(file.Acl) + " '" + name.string() + "'").c_str()) !=
+                0) {
+            GTEST_SKIP() << "no access control lists here (or no setfacl)";
+        }
+        if (file.Linked) {
+            ASSERT_EQ(link(name.c_str(), (place / "linked.zet").c_str()), 0);
+        }
         const struct stat earlier = StatusOf(name);
+        const std::string access = AccessListOf(name);
         const int code = SaveAsNobody(name);
         const struct stat now = StatusOf(name);
         EXPECT_EQ(NamesIn(place / "shared"), Names{"quiz.zet"});
         EXPECT_EQ(now.st_uid, file.Owner);
+        EXPECT_EQ(now.st_gid, file.Group);
+        EXPECT_EQ(AccessListOf(name), access);
+        if (file.Linked) {
+            EXPECT_TRUE(Holds(folder_, std::to_string(cases_) + "/linked.zet", EarlierTest));
+        }
         if (file.Expected == Landing::Refused) {
             EXPECT_EQ(code, 5);
+            EXPECT_EQ(InOutErrorMessage(code), "File access denied");
             EXPECT_TRUE(Holds(folder_, std::to_string(cases_) + "/shared/quiz.zet", EarlierTest));
         } else {
             EXPECT_EQ(code, 0);
@@ -226,6 +320,131 @@ TEST_P(SharedFolderSave, OnlyRegularFilesAreSavedOver) {
         const mode_t type = StatusOf(node).st_mode & S_IFMT;
         EXPECT_EQ(type, entry.Device ? mode_t{S_IFCHR} : mode_t{S_IFIFO});
         EXPECT_EQ(NamesIn(place), names);
+    }
+}
+
+enum class Swapped { NamedPipe, Link, OtherFile };
+
+// What another user renames over the test between the save's check of its
+// name and its opening of the file.
+struct SwappedEntry {
+    const char* Case;
+    Swapped Entry;
+};
+
+// The save opens only the file it checked. A named pipe put in its place
+// would hold the opening for ever (here a reader is kept open, so that the
+// opening cannot wait), a link would lead elsewhere, and another file was not
+// checked: each is refused, and stays as it is.
+TEST_P(SharedFolderSave, EarlierFileSwappedAfterItsCheckIsRefused) {
+    const SwappedEntry entries[] = {
+        {"a named pipe with a reader", Swapped::NamedPipe},
+        {"a link to a private file", Swapped::Link},
+        {"another regular file", Swapped::OtherFile},
+    };
+    for (const SwappedEntry& entry : entries) {
+        SCOPED_TRACE(entry.Case);
+        const std::filesystem::path place = folder_ / std::to_string(++cases_);
+        std::filesystem::create_directory(place);
+        folder_.Write(std::to_string(cases_) + "/quiz.zet", EarlierTest);
+        folder_.Write(std::to_string(cases_) + "/private", PrivateText);
+        const std::filesystem::path swapped = place / "swapped";
+        int reader = -1;
+        switch (entry.Entry) {
+        case Swapped::NamedPipe:
+            ASSERT_EQ(mkfifo(swapped.c_str(), 0666), 0);
+            reader = open(swapped.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+            break;
+        case Swapped::Link:
+            std::filesystem::create_symlink(place / "private", swapped);
+            break;
+        case Swapped::OtherFile:
+            folder_.Write(std::to_string(cases_) + "/swapped", PrivateText);
+            break;
+        }
+        const struct stat planted = StatusOf(swapped);
+        SwappedInBeforeOpening = swapped;
+        const int code = FailureCode([&] { SaveBigTest(place / "quiz.zet"); });
+        SwappedInBeforeOpening.clear();
+        if (reader >= 0) {
+            close(reader);
+        }
+        EXPECT_EQ(code, 5);
+        EXPECT_EQ(InOutErrorMessage(code), "File access denied");
+        const struct stat now = StatusOf(place / "quiz.zet");
+        EXPECT_EQ(now.st_ino, planted.st_ino);
+        EXPECT_EQ(now.st_mode, planted.st_mode);
+        EXPECT_TRUE(Holds(folder_, std::to_string(cases_) + "/private", PrivateText));
+        EXPECT_EQ(NamesIn(place), (Names{"private", "quiz.zet"}));
+    }
+}
+
+// The hidden names a save writes under before it takes the test's name.
+Names HiddenNamesIn(const std::filesystem::path& folder) {
+    Names hidden;
+    for (const std::string& name : NamesIn(folder)) {
+        if (name.starts_with(".")) {
+            hidden.push_back(name);
+        }
+    }
+    return hidden;
+}
+
+// Another user who knows the hidden names of a save over quiz.zet (those of
+// sixteen saves at once, seen in a folder of that user's own) takes them all
+// in a shared folder beforehand: root's save there still succeeds, under
+// names no one could foresee, and leaves the other user's files alone.
+// Then root's saves over that user's test are killed midway, twenty times:
+// the leftovers, which belong to that user as the test does, are the save's
+// own all the same, and the next save removes them.
+TEST_P(SharedFolderSave, NamesOthersTookAndLeftoversOfKilledSavesStopNoSave) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "files of other users are made by root only";
+    }
+    for (const uid_t other : {NobodyUser, AnotherUser}) {
+        SCOPED_TRACE("the other user " + std::to_string(other));
+        const std::filesystem::path seen = folder_ / std::to_string(++cases_);
+        std::filesystem::create_directory(seen);
+        Names names;
+        {
+            UseUnnamedFiles(false);
+            std::vector<TextFile> saves;
+            for (int save = 0; save < 16; ++save) {
+                saves.push_back(TextFile::CreateReplacing(seen / "quiz.zet"));
+            }
+            names = HiddenNamesIn(seen);
+            UseUnnamedFiles(GetParam());
+        }
+        ASSERT_EQ(names.size(), 16u);
+
+        const std::filesystem::path place = MakeCase(01777);
+        const std::filesystem::path shared = place / "shared";
+        folder_.Write(std::to_string(cases_) + "/shared/quiz.zet", EarlierTest);
+        for (const std::string& name : names) {
+            folder_.Write(std::to_string(cases_) + "/shared/" + name, PrivateText);
+            ASSERT_EQ(chown((shared / name).c_str(), other, other), 0);
+            ASSERT_EQ(chmod((shared / name).c_str(), 0600), 0);
+        }
+        EXPECT_EQ(FailureCode([&] { SaveBigTest(shared / "quiz.zet"); }), 0);
+        EXPECT_EQ(std::filesystem::file_size(shared / "quiz.zet"), BigTestSize);
+        EXPECT_EQ(HiddenNamesIn(shared), names);
+        for (const std::string& name : names) {
+            EXPECT_TRUE(Holds(folder_, std::to_string(cases_) + "/shared/" + name, PrivateText));
+        }
+
+        // The other user's test in a folder that all may write, without the
+        // sticky bit, so that root may replace it.
+        const std::filesystem::path open = MakeCase(0777) / "shared";
+        folder_.Write(std::to_string(cases_) + "/shared/quiz.zet", EarlierTest);
+        ASSERT_EQ(chown((open / "quiz.zet").c_str(), other, other), 0);
+        for (int kill = 0; kill < 20; ++kill) {
+            KillMidSave(open / "quiz.zet");
+        }
+        EXPECT_LE(HiddenNamesIn(open).size(), 1u);
+        EXPECT_EQ(FailureCode([&] { SaveBigTest(open / "quiz.zet"); }), 0);
+        EXPECT_EQ(NamesIn(open), Names{"quiz.zet"});
+        EXPECT_EQ(StatusOf(open / "quiz.zet").st_uid, other);
     }
 }
 

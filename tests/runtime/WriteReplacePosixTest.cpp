@@ -4,20 +4,19 @@
 
 #include "runtime/Exceptions.h"
 #include "runtime/FileSizeLimit.h"
+#include "runtime/KilledSave.h"
 #include "runtime/SystemFilePosix.h"
 #include "runtime/TemporaryFolder.h"
 #include "runtime/TextFile.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -187,28 +186,71 @@ std::string AttributeOf(const std::filesystem::path& file, const char* name) {
     return size < 0 ? std::string() : std::string(value, static_cast<std::size_t>(size));
 }
 
-// A private test that one other user (an id no account has) may read: the
-// replacement grants no more and no less, and keeps the attribute the user
-// gave the file.
-TEST_P(ReplacingWrite, ReplacedFileKeepsItsAccessControlListAndAttributes) {
-    folder_.Write("test.zet", EarlierText);
-    ASSERT_EQ(chmod(Target().c_str(), 0600), 0);
-    const std::string quoted = "'" + Target().string() + "'";
-    if (std::system(("setfacl -m u:65533:r " + quoted + " 2>/dev/null").c_str()) != 0) {
-        GTEST_SKIP() << "no access control lists here (or no setfacl)";
+// A test's access control list and the default one of its folder, in
+// setfacl's terms, and the entry the default one gives a new file, as getfacl
+// shows it; null for none.
+struct AccessLists {
+    const char* Case;
+    const char* File;
+    const char* FolderDefault;
+    const char* NewFileEntry;
+};
+
+// The replacement lets in exactly whom the earlier test let in: no more and
+// no fewer, though a new file in its folder takes the folder's default list.
+// The users are "nobody" and an id no account has. The attribute the user
+// gave the file is kept too.
+TEST_P(ReplacingWrite, ReplacedFileKeepsExactlyItsAccessControlListAndAttributes) {
+    const AccessLists cases[] = {
+        {"a private test with a list for another user", "u:65533:r", nullptr, nullptr},
+        {"a test without a list in a folder whose new files let nobody read", nullptr, "u:65534:r",
+         "user:65534:r--"},
+        {"a test without a list in a folder whose new files let another user write", nullptr,
+         "u:65533:rw", "user:65533:rw-"},
+        {"a test with a list in a folder whose new files have another", "u:65533:r", "u:65534:rw",
+         "user:65534:rw-"},
+    };
+    const auto setfacl = [](const std::string& arguments, const std::filesystem::path& name) {
+        return std::system(
+            ("setfacl " + arguments + " '" + name.string() + "' 2>/dev/null").c_str());
+    };
+    const auto listing = [](const std::filesystem::path& name) {
+        return OutputOf("getfacl --omit-header --numeric '" + name.string() + "' 2>/dev/null");
+    };
+    int number = 0;
+    for (const AccessLists& lists : cases) {
+        SCOPED_TRACE(lists.Case);
+        const std::string folder = std::to_string(++number);
+        std::filesystem::create_directory(folder_ / folder);
+        const std::filesystem::path target = folder_ / folder / "test.zet";
+        folder_.Write(folder + "/test.zet", EarlierText);
+        ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+        if (lists.File != nullptr && setfacl(std::string("-m ") + lists.File, target) != 0) {
+            GTEST_SKIP() << "no access control lists here (or no setfacl)";
+        }
+        if (lists.FolderDefault != nullptr &&
+            setfacl(std::string("-d -m ") + lists.FolderDefault, folder_ / folder) != 0) {
+            GTEST_SKIP() << "no default access control lists here (or no setfacl)";
+        }
+        if (setxattr(target.c_str(), "user.zet.class", "7b", 2, 0) != 0) {
+            GTEST_SKIP() << "no extended attributes of the user's here";
+        }
+        const std::string earlier = listing(target);
+        Save(target);
+        EXPECT_EQ(listing(target), earlier);
+        EXPECT_EQ(ModeOf(target), 0640u);
+        EXPECT_EQ(AttributeOf(target, "user.zet.class"), "7b");
+        EXPECT_EQ(folder_.Read(folder + "/test.zet"), "new\r\n");
+        EXPECT_EQ(NamesIn(folder_ / folder), (Names{"test.zet"}));
+
+        // A new test there follows the folder's default list, as any new
+        // file does.
+        if (lists.NewFileEntry != nullptr) {
+            Save(folder_ / folder / "new.zet");
+            const std::string made = listing(folder_ / folder / "new.zet");
+            EXPECT_NE(made.find(lists.NewFileEntry), std::string::npos) << made;
+        }
     }
-    if (setxattr(Target().c_str(), "user.zet.class", "7b", 2, 0) != 0) {
-        GTEST_SKIP() << "no extended attributes of the user's here";
-    }
-    const std::string listing = "getfacl --omit-header --numeric " + quoted + " 2>/dev/null";
-    const std::string earlier = OutputOf(listing);
-    ASSERT_NE(earlier.find("user:65533:r--"), std::string::npos) << earlier;
-    Save(Target());
-    EXPECT_EQ(OutputOf(listing), earlier);
-    EXPECT_EQ(ModeOf(Target()), 0640u);
-    EXPECT_EQ(AttributeOf(Target(), "user.zet.class"), "7b");
-    EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
-    EXPECT_EQ(folder_.Names(), (Names{"test.zet"}));
 }
 
 TEST_P(ReplacingWrite, SymbolicLinkIsFollowedAndStays) {
@@ -260,22 +302,6 @@ TEST_P(ReplacingWrite, NameTooLongIsRefusedAtCreation) {
     const std::string tooLong = std::string(252, 'a') + ".zet";
     EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(folder_ / tooLong); }), 3);
     EXPECT_EQ(folder_.Names(), Names{});
-}
-
-// Starts a save of `name` in a child process and kills it in the middle of
-// the write.
-void KillMidSave(const std::filesystem::path& name) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        TextFile file = TextFile::CreateReplacing(name);
-        file.WriteLine(std::string(10000, 'x'));
-        raise(SIGKILL);
-        _exit(3);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
 TEST_P(ReplacingWrite, KilledSavesLeaveOneHiddenFileAtMostAndTheNextSaveRemovesIt) {

@@ -131,6 +131,25 @@ TEST_F(WriteReplace, MissingFolderIsRefusedAtOnce) {
     EXPECT_EQ(folder_.Names(), Names{});
 }
 
+// A zero character, as one pasted into the save window, ends a name for the
+// system: the save would land in the file named by the part before it.
+TEST_F(WriteReplace, NameHoldingAZeroCharacterIsAnInvalidName) {
+    const std::string names[] = {std::string("quiz\0evil.zet", 13),
+                                 std::string("quiz\0/evil.zet", 14), std::string("\0.zet", 5)};
+    folder_.Write("quiz", "unrelated");
+    for (const std::string& name : names) {
+        try {
+            TextFile::CreateReplacing(folder_.Path() / name);
+            FAIL() << "created";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.ErrorCode, 3);
+            EXPECT_EQ(error.Message(), "Invalid filename");
+        }
+        EXPECT_EQ(folder_.Read("quiz"), "unrelated");
+        EXPECT_EQ(folder_.Names(), Names{"quiz"});
+    }
+}
+
 #ifndef _WIN32
 TEST_F(WriteReplace, FolderWithoutWriteAccessIsRefusedAtOnce) {
     if (geteuid() == 0) {

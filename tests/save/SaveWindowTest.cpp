@@ -4,8 +4,10 @@
 #include "runner/Unit3.h"
 #include "save/Unit2.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QTest>
 #include <unistd.h>
@@ -201,6 +203,26 @@ TEST_F(SaveWindowTest, NameInAMissingFolderFailsAtOnceAndNothingElseHappens) {
     SaveAs(QStringLiteral("quiz"));
     EXPECT_EQ(Read("quiz.zet"), DraftFile());
     EXPECT_FALSE(Form2->isVisible());
+}
+
+// A zero character pasted into the name ends it for the system, which would
+// then replace the unrelated file "quiz": the name is refused instead.
+TEST_F(SaveWindowTest, NameWithAZeroCharacterPastedIsRefused) {
+    Write(QStringLiteral("quiz"), "unrelated");
+    PrepareDraft();
+    Form1->Button4Click();
+    MessageBoxes boxes;
+    const QString name = QStringLiteral("quiz") + QChar(0) + QStringLiteral("evil");
+    Form2->Edit1->clear();
+    QTest::mouseClick(Form2->Edit1, Qt::LeftButton, Qt::NoModifier, Form2->Edit1->rect().center());
+    QGuiApplication::clipboard()->setText(name);
+    QTest::keyClick(Form2->Edit1, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Form2->Edit1->text(), name);
+    Click(Form2->Button1);
+    ExpectOneError(boxes, QStringLiteral("Invalid filename."));
+    ExpectWindowsUnchanged();
+    EXPECT_EQ(Read(QStringLiteral("quiz")), "unrelated");
+    EXPECT_EQ(Entries(), QStringList{"quiz"});
 }
 
 TEST_F(SaveWindowTest, FolderWithoutWriteAccessIsRefused) {
