@@ -52,31 +52,6 @@ runner_caption="Тестер by ZET"
 open_dialog_caption=Open
 [ "$case_name" = russian ] && open_dialog_caption="Открыть"
 
-# The screen's text of a window as OCR reads it, enlarged three times.
-screen_text() {
-    import -window "$1" "$xvfb_work/screen.png"
-    convert "$xvfb_work/screen.png" -scale 300% -colorspace Gray "$xvfb_work/screen-large.png"
-    tesseract "$xvfb_work/screen-large.png" - -l rus 2>/dev/null
-}
-
-# Waits up to about five seconds for every text given to be on the window's
-# screen. A window may still be painting when first read, and OCR sets the
-# spaces between words by guess, so the texts are compared without spaces.
-expect_on_screen() {
-    local window=$1 text missing expected attempt
-    shift
-    for attempt in $(seq 10); do
-        text=$(screen_text "$window")
-        missing=
-        for expected in "$@"; do
-            grep -qF -- "${expected// /}" <<<"${text// /}" || { missing=$expected; break; }
-        done
-        [ -z "$missing" ] && return 0
-        sleep 0.5
-    done
-    steps_fail "'$missing' is not on the screen, which reads: $text"
-}
-
 # Starts the program from the folder `folder`; sets program_pid and runner,
 # the runner's window.
 start_program() {
@@ -138,11 +113,11 @@ takes)
     cyrillic_test "$work/quiz.zet"
     start_program "$zet_exe" "$work"
     steps_open_test quiz.zet
-    expect_on_screen "$runner" "Количество вопросов: 2" "ВОПРОС 1" "Столица России?" "Москва" "Киев"
+    steps_expect_on_screen "$runner" "Количество вопросов: 2" "ВОПРОС 1" "Столица России?" "Москва" "Киев"
     steps_answer "$runner" 1
-    expect_on_screen "$runner" "ВОПРОС 2" "Два плюс два?" "Четыре"
+    steps_expect_on_screen "$runner" "ВОПРОС 2" "Два плюс два?" "Четыре"
     steps_answer "$runner" 1
-    expect_on_screen "$runner" "Количество правильных ответов: 1" "Ваша оценка: 2.5"
+    steps_expect_on_screen "$runner" "Количество правильных ответов: 1" "Ваша оценка: 2.5"
     close_expecting_exit_0 "$runner"
     echo "PASS: zet.exe opened the test through its dialog, showed it and graded it 2.5"
     ;;
@@ -179,7 +154,7 @@ russian)
     start_program "$zet_exe" "$work"
     xdotool key alt Down Return
     dialog=$(steps_window "$open_dialog_caption")
-    expect_on_screen "$dialog" "Перейти к:" "Размер" "Типы файлов:"
+    steps_expect_on_screen "$dialog" "Перейти к:" "Размер" "Типы файлов:"
     xdotool key Escape
     steps_window_gone "$open_dialog_caption"
     close_expecting_exit_0 "$runner"
