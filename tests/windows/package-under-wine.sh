@@ -111,9 +111,7 @@ echo "saved into her Documents: $(wine_path "$documents/quiz.zet")"
 open_dialog_caption=Open
 xdotool key alt Down Return
 steps_window "$open_dialog_caption" >/dev/null
-shown=$("$wine" "$(wine_path "$top_windows")" 2>/dev/null | tr -d '\r')
-grep -qxF "#32770	$open_dialog_caption" <<<"$shown" ||
-    steps_fail "the open dialog is not Windows' own; the windows shown: $shown"
+steps_expect_common_dialog "$top_windows" "$open_dialog_caption"
 xdotool type --delay 30 quiz.zet
 xdotool key Return
 steps_window_gone "$open_dialog_caption"

@@ -80,6 +80,16 @@ steps_window_gone() {
     steps_fail "the window '$caption' is still shown"
 }
 
+# Fails unless the shown window captioned `caption` is one of Windows' own
+# common dialogs, of window class "#32770", as the lister of shown windows
+# (tests/windows/program/TopWindows.cpp, built beside zet.exe) tells.
+steps_expect_common_dialog() {
+    local lister=$1 caption=$2 shown
+    shown=$("$wine" "$(wine_path "$lister")" 2>/dev/null | tr -d '\r')
+    grep -qxF "#32770	$caption" <<<"$shown" ||
+        steps_fail "'$caption' is not a common dialog of Windows; the windows shown: $shown"
+}
+
 # The runner: "Файл" → "Открыть тест", the name typed into the open dialog,
 # Enter.
 steps_open_test() {

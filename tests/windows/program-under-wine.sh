@@ -14,7 +14,9 @@
 #   bad-file   a test whose count is not a number gives its message in the
 #              error box (copied from the box with Ctrl+C, as Windows' message
 #              boxes allow) under the application's title;
-#   russian    under a Russian locale the open dialog is Qt's Russian one;
+#   russian    under a Russian locale the open dialog and the font dialog
+#              are Windows' own common dialogs (window class #32770), in
+#              Russian;
 #   code-page  the window layer's test of the code page of test files
 #              (tests/platform/AnsiTest.cpp), built for Windows beside zet.exe,
 #              passes under wine as on Linux: all 256 bytes, every character.
@@ -151,14 +153,23 @@ bad-file)
     echo "PASS: the error box of zet.exe said: 'два' is not a valid integer value."
     ;;
 russian)
+    lister=$(dirname "$zet_exe")/../tests/windows/program/top_windows.exe
     start_program "$zet_exe" "$work"
     xdotool key alt Down Return
     dialog=$(steps_window "$open_dialog_caption")
-    steps_expect_on_screen "$dialog" "Перейти к:" "Размер" "Типы файлов:"
+    steps_expect_common_dialog "$lister" "$open_dialog_caption"
+    steps_expect_on_screen "$dialog" "Искать в" "Рабочий стол" "Документы" "Тип файлов"
     xdotool key Escape
     steps_window_gone "$open_dialog_caption"
+    # "Настройки" → "Шрифт", with its effects and colour.
+    xdotool key alt Right Down Return
+    dialog=$(steps_window "Шрифт")
+    steps_expect_common_dialog "$lister" "Шрифт"
+    steps_expect_on_screen "$dialog" "Шрифт:" "Зачёркнутый" "Подчёркнутый" "Цвет"
+    xdotool key Escape
+    steps_window_gone "Шрифт"
     close_expecting_exit_0 "$runner"
-    echo "PASS: under ru_RU the open dialog of zet.exe is captioned '$open_dialog_caption' and speaks Russian"
+    echo "PASS: under ru_RU the open dialog '$open_dialog_caption' and the font dialog of zet.exe are Windows' own, in Russian"
     ;;
 code-page)
     "$wine" "$(dirname "$zet_exe")/../tests/windows/program/ansi_test.exe"
