@@ -2,7 +2,8 @@
 # Runs the real zet.exe under wine on a virtual X server and takes it through
 # one case, as a user would, with the mouse and the keyboard:
 #   starts     it shows the runner, one window "Тестер by ZET" of the runner's
-#              client size, and ends with exit code 0 when closed; the file
+#              client size, which the window manager can neither resize nor
+#              maximise, and ends with exit code 0 when closed; the file
 #              is a GUI program needing the system's DLLs only, with its icon
 #              and version information;
 #   takes      it opens a test in Cyrillic through the real open dialog, shows
@@ -95,6 +96,14 @@ starts)
     [ "$width" -eq 809 ] || steps_fail "the runner is $width wide"
     menu=$((height - 385))
     [ "$menu" -ge 15 ] && [ "$menu" -le 40 ] || steps_fail "height $height leaves $menu pixels for the menu bar"
+    # A fixed border: neither the window manager's resizing (as a drag of
+    # the border asks for) nor maximising changes the size.
+    wmctrl -i -r "$runner" -e 0,-1,-1,1000,600
+    sleep 0.5
+    wmctrl -i -r "$runner" -b add,maximized_vert,maximized_horz
+    sleep 1
+    size=$(xwininfo -id "$runner" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    [ "$size" = "${width}x$height" ] || steps_fail "the runner, ${width}x$height, was resized to $size"
     close_expecting_exit_0 "$runner"
     # A program of the GUI subsystem (no console window beside it) that needs
     # no DLL but the system's, with its version information.
