@@ -18,6 +18,8 @@
 #   russian    under a Russian locale the open dialog and the font dialog
 #              are Windows' own common dialogs (window class #32770), in
 #              Russian;
+#   letters    the editor's 16-pixel "Правильный ответ:" has every stroke
+#              that Windows' own drawing of the same text and size has;
 #   code-page  the window layer's test of the code page of test files
 #              (tests/platform/AnsiTest.cpp), built for Windows beside zet.exe,
 #              passes under wine as on Linux: all 256 bytes, every character.
@@ -179,6 +181,42 @@ russian)
     steps_window_gone "Шрифт"
     close_expecting_exit_0 "$runner"
     echo "PASS: under ru_RU the open dialog '$open_dialog_caption' and the font dialog of zet.exe are Windows' own, in Russian"
+    ;;
+letters)
+    # The editor's "Правильный ответ:", Tahoma of 16 pixels, beside the same
+    # text as Windows itself draws it: a stroke lost is a column of the line
+    # with no ink in it. The columns of ink are counted in each, at half
+    # darkness; antialiasing may widen a stroke, never take one away.
+    ink_columns() {
+        convert "$1" -crop "$2" +repage -colorspace Gray -threshold 50% -negate \
+            -scale "${2%%x*}x1!" -threshold 0 -format "%[fx:round(mean*w)]" info:
+    }
+    text="Правильный ответ:"
+    "$wine" "$(dirname "$zet_exe")/../tests/windows/program/draw_text.exe" Tahoma 16 "$text" \
+        >/dev/null 2>&1 &
+    reference=$(steps_window draw_text)
+    import -window "$reference" "$xvfb_work/reference.png"
+    wmctrl -i -c "$reference"
+    # The line at 8 pixels from the window's corner.
+    system_columns=$(ink_columns "$xvfb_work/reference.png" 150x22+4+6)
+    start_program "$zet_exe" "$work"
+    xdotool key alt Down Down Return
+    editor=$(steps_window "Cоздать тест")
+    xdotool type 2
+    xdotool key Tab Return
+    sleep 0.5
+    xdotool key Tab Down Tab Return
+    steps_expect_on_screen "$editor" "Введите ответы:"
+    import -window "$editor" "$xvfb_work/editor.png"
+    height=$(xwininfo -id "$editor" | awk '/Height:/ {print $2}')
+    # The label at (8, 8) of the panel at (752, 176), 161 wide.
+    program_columns=$(ink_columns "$xvfb_work/editor.png" "150x22+758+$((height - 402 + 182))")
+    [ "$program_columns" -ge "$system_columns" ] ||
+        steps_fail "'$text' has $program_columns columns of ink, as the system draws it $system_columns"
+    wmctrl -i -c "$editor"
+    steps_window_gone "Cоздать тест"
+    close_expecting_exit_0 "$runner"
+    echo "PASS: zet.exe draws '$text' with every stroke: $program_columns columns of ink, the system $system_columns"
     ;;
 code-page)
     "$wine" "$(dirname "$zet_exe")/../tests/windows/program/ansi_test.exe"
