@@ -19,7 +19,8 @@
 #              are Windows' own common dialogs (window class #32770), in
 #              Russian;
 #   letters    the editor's 16-pixel "Правильный ответ:" has every stroke
-#              that Windows' own drawing of the same text and size has;
+#              that Windows' own drawing of the same text and size has, and
+#              at 120, 144 and 192 dpi an answer "ЁЁЁ" keeps its dots;
 #   code-page  the window layer's test of the code page of test files
 #              (tests/platform/AnsiTest.cpp), built for Windows beside zet.exe,
 #              passes under wine as on Linux: all 256 bytes, every character.
@@ -50,6 +51,8 @@ else
     # Cyrillic names whatever the caller's locale.
     export LC_CTYPE=C.UTF-8
 fi
+# Room for the runner at twice its size.
+[ "$case_name" = letters ] && export ZET_TEST_SCREEN=2200x1400x24
 source "$here/wine-session.sh"
 source "$here/program-steps.sh"
 
@@ -216,7 +219,39 @@ letters)
     wmctrl -i -c "$editor"
     steps_window_gone "Cоздать тест"
     close_expecting_exit_0 "$runner"
-    echo "PASS: zet.exe draws '$text' with every stroke: $program_columns columns of ink, the system $system_columns"
+    echo "96 dpi: '$text' with every stroke: $program_columns columns of ink, the system $system_columns"
+
+    # At 120, 144 and 192 dots per inch (the registry's LogPixels, read at a
+    # wine session's start as Windows reads it at log-on) the first answer,
+    # "ЁЁЁ", keeps the dots above its letters: its rows of ink fall into two
+    # runs, the dots' and the letters'.
+    ink_row_runs() {
+        convert "$1" -crop "$2" +repage -colorspace Gray -threshold 50% -negate \
+            -scale "1x$(cut -dx -f2 <<<"${2%%+*}")!" -threshold 0 -depth 8 gray:- |
+            od -An -v -tu1 | tr -s ' ' '\n' | grep . |
+            awk '{ ink = ($1 > 0) } ink && !before { runs++ } { before = ink } END { print runs + 0 }'
+    }
+    printf '1\r\n2\r\n?\r\nЁЁЁ\r\nЕЕЕ\r\n1\r\n' | iconv -f UTF-8 -t CP1251 >"$work/dots.zet"
+    for dpi in 120 144 192; do
+        "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+            >/dev/null 2>&1
+        wine_stop
+        "$wineserver" -p
+        start_program "$zet_exe" "$work"
+        steps_open_test dots.zet
+        import -window "$runner" "$xvfb_work/runner.png"
+        height=$(xwininfo -id "$runner" | awk '/Height:/ {print $2}')
+        # The first answer's label at (56, 208) of the client area, the next
+        # one 24 pixels below it.
+        top=$((height - (385 * dpi + 48) / 96 + (208 * dpi + 48) / 96))
+        runs=$(ink_row_runs "$xvfb_work/runner.png" \
+            "$(((60 * dpi + 48) / 96))x$(((24 * dpi + 48) / 96 - 2))+$(((56 * dpi + 48) / 96))+$top")
+        [ "$runs" -eq 2 ] ||
+            steps_fail "at $dpi dpi 'ЁЁЁ' is drawn in $runs runs of rows, not as dots above letters"
+        close_expecting_exit_0 "$runner"
+        echo "$dpi dpi: 'ЁЁЁ' with its dots"
+    done
+    echo "PASS: zet.exe draws '$text' with every stroke, and 'ЁЁЁ' with its dots at 120, 144 and 192 dpi"
     ;;
 code-page)
     "$wine" "$(dirname "$zet_exe")/../tests/windows/program/ansi_test.exe"
