@@ -7,7 +7,8 @@
 #              is a GUI program needing the system's DLLs only, with its icon
 #              and version information;
 #   takes      it opens a test in Cyrillic through the real open dialog, shows
-#              its question and answers, takes one right and one wrong answer
+#              its question and answers, keeps their font through the font
+#              dialog's OK, takes one right and one wrong answer
 #              and shows the count and the grade text (read back from the
 #              screen by OCR);
 #   builds     it builds a test in the editor and saves it; the file must be
@@ -130,6 +131,21 @@ takes)
     start_program "$zet_exe" "$work"
     steps_open_test quiz.zet
     steps_expect_on_screen "$runner" "Количество вопросов: 2" "ВОПРОС 1" "Столица России?" "Москва" "Киев"
+    # "Настройки" → "Шрифт" and its OK, nothing changed: the question box
+    # (681 x 57 at (64, 136) of the client area) keeps its font's face,
+    # style, size and colour to the pixel. (The answers take that font.)
+    height=$(xwininfo -id "$runner" | awk '/Height:/ {print $2}')
+    question_box="681x57+64+$((height - 385 + 136))"
+    import -window "$runner" "$xvfb_work/before.png"
+    xdotool key alt Right Down Return
+    steps_window Font >/dev/null
+    xdotool key Return
+    steps_window_gone Font
+    sleep 0.5
+    import -window "$runner" "$xvfb_work/after.png"
+    changed=$(compare -metric AE "$xvfb_work/before.png[$question_box]" \
+        "$xvfb_work/after.png[$question_box]" null: 2>&1 || true)
+    [ "$changed" = 0 ] || steps_fail "the font dialog's OK changed $changed pixels of the question"
     steps_answer "$runner" 1
     steps_expect_on_screen "$runner" "ВОПРОС 2" "Два плюс два?" "Четыре"
     steps_answer "$runner" 1
