@@ -37,6 +37,11 @@ Section
     File "/oname=zet.exe" "${PROGRAM}"
     File "/oname=readme.txt" "${TEXT}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
+    ; The entry starts the program in the Documents folder of whoever starts
+    ; it, a folder that user may write: its first save goes there. (The
+    ; output folder is the shortcut's start folder; set by hand, it is not
+    ; made, and the system expands the variable at each start.)
+    StrCpy $OUTDIR "%USERPROFILE%\Documents"
     CreateShortCut "$SMPROGRAMS\ZET.lnk" "$INSTDIR\zet.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "ZET"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

@@ -142,6 +142,8 @@ void ShowInformation(const QString& text) {
     ShowMessageBox(QMessageBox::Information, QStringLiteral("Information"), text);
 }
 
+// Windows has an open dialog of its own (DialogsWindows.cpp).
+#ifndef _WIN32
 namespace {
 
 // The toolkit sizes the open dialog's columns for short English texts, so a
@@ -240,14 +242,11 @@ void FitColumnsToTheirTexts(QFileDialog& dialog) {
 // when it is made, and writes them back when it goes. This program keeps
 // nothing between runs and its dialog starts in the current folder, so those
 // settings are pointed at a place that is no folder: nothing can be read
-// from or created below /dev/null. Where Qt keeps them in the registry
-// instead (Windows), the paths of files do not apply.
+// from or created below /dev/null.
 void KeepFileDialogSettingsNowhere() {
-#ifndef Q_OS_WIN
     const QString nowhere = QStringLiteral("/dev/null");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, nowhere);
-#endif
 }
 
 // The dialog's file list as its file model gives it, but for the blank
@@ -325,3 +324,4 @@ bool TOpenDialog::Execute() {
     QDir::setCurrent(QFileInfo(fileName_).absolutePath());
     return true;
 }
+#endif

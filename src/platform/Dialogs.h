@@ -17,8 +17,10 @@ void ShowMessage(const QString& text);
 // The information box: caption "Information", the information icon, one OK.
 void ShowInformation(const QString& text);
 
-// The file-open dialog. The chosen file need not exist. Choosing a file makes
-// its folder the current folder.
+// The file-open dialog: the toolkit's own, in Russian, on Linux, and Windows'
+// common one in the language of the user's Windows (DialogsWindows.cpp). It
+// starts in the current folder; the chosen file need not exist. Choosing a
+// file makes its folder the current folder.
 class TOpenDialog {
 public:
     // The filter as "description|pattern", for example "*.zet|*.zet".
@@ -36,9 +38,11 @@ public:
 private:
     QString filter_;
     QString fileName_;
+#ifndef _WIN32
     // Made at the first showing and kept for the next ones. A new dialog each
     // time makes new icons, and Qt keeps a copy of every icon it draws in its
     // pixmap cache, so each showing would leave about 20 KB behind until the
     // cache is full.
     std::unique_ptr<QFileDialog> dialog_;
+#endif
 };

@@ -42,6 +42,17 @@ TFont MsSansSerif(int characterHeight, bool bold, TColor color) {
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(characterHeight);
     font.setBold(bold);
+#ifdef _WIN32
+    // Drawn without antialiasing, Qt's glyphs of Tahoma lose strokes at the
+    // sizes whose hinting asks for none ("Правильный ответ:" at 16 pixels came
+    // out as "Пэавильный этвэт:"), where the system's own programs draw every
+    // letter whole; antialiased, Qt draws them whole too. Full hinting keeps
+    // the system's own drawing (GDI) at every scale: at more than 96 dots per
+    // inch Qt would switch to DirectWrite, which loses the dots of "Ё" at the
+    // top of a line.
+    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+#endif
     return {font, color};
 }
 

@@ -75,8 +75,12 @@ private:
     bool copyDue_ = false;
 };
 
+// A window of fixed size has no sizing frame on Windows either: there Qt
+// gives every window one unless told it is a fixed-size dialog, and the
+// window manager would let its border be dragged.
 Qt::WindowFlags FlagsFor(TBorderIcons borderIcons) {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::MSWindowsFixedSizeDialogHint;
     if (borderIcons == TBorderIcons::SystemMenuAndClose) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }

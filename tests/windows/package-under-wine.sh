@@ -2,12 +2,24 @@
 # The Windows package as a Windows user gets it. The zip holds zet.exe, the
 # very file that was built, and its text. The installer, run silently under
 # wine, puts zet.exe and the text in Program Files\ZET, makes a Start-menu
-# entry that starts the program, and an "Apps and features" entry; its
-# uninstaller then removes all of them again.
+# entry and an "Apps and features" entry. Then, as a teacher with an ordinary
+# account: the Start-menu entry starts the program, a test is built and saved,
+# and it lands in her Documents; it is opened through Windows' own open
+# dialog and shown. The program and its toolkit leave nothing in the registry,
+# and the uninstaller removes all that was installed, the saved test staying.
+#
+# Wine gives every process an administrator's rights, so the teacher is an
+# account of the test's own: run by root, wine runs under a user id that no
+# one else has, with its own prefix, and the install folder is made root's
+# (mode 0755) after installing, as Program Files is for an ordinary Windows
+# account; otherwise the caller's own prefix, with the folder made
+# unwritable. The uninstaller gets the folder back, as it would with an
+# administrator's rights.
 #   package-under-wine.sh WINDOWS-BUILD-FOLDER
 set -euo pipefail
 build=$(realpath "$1")
 zet_exe=$build/src/zet.exe
+top_windows=$build/tests/windows/program/top_windows.exe
 zip=$(ls "$build"/zet-*-windows-x64.zip 2>/dev/null | head -1)
 setup=$(ls "$build"/zet-*-windows-x64-setup.exe 2>/dev/null | head -1)
 if [ ! -f "$zet_exe" ] || [ -z "$zip" ]; then
@@ -16,7 +28,7 @@ if [ ! -f "$zet_exe" ] || [ -z "$zip" ]; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 export LC_CTYPE=C.UTF-8
-source "$here/wine-session.sh"
+source "$here/../app/xvfb-session.sh"
 source "$here/program-steps.sh"
 
 unpacked=$xvfb_work/unpacked
@@ -29,6 +41,39 @@ grep -q "zet.exe" "$unpacked/readme.txt" || steps_fail "the zip's text does not 
 echo "zip: zet.exe and readme.txt"
 
 [ -n "$setup" ] || { echo "PASS: the zip (no installer: nsis is not installed)"; exit 0; }
+
+# The teacher's account: a home, a temporary folder and the wine prefix of
+# her own, reached through the session's folder.
+teacher=$xvfb_work/teacher
+mkdir -p "$teacher/home" "$teacher/tmp" "$teacher/prefix" "$teacher/bin"
+export WINEPREFIX=$teacher/prefix
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    uid=61000
+    while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null ||
+        pgrep -u "$uid" >/dev/null; do
+        uid=$((uid + 1))
+    done
+    chmod 0711 "$xvfb_work"
+    chown -R "$uid:$uid" "$teacher/home" "$teacher/tmp" "$teacher/prefix"
+    as_teacher="setpriv --reuid=$uid --regid=$uid --clear-groups"
+else
+    uid=$(id -u)
+    as_teacher=
+fi
+for program in wine64 wineserver; do
+    cat >"$teacher/bin/$program" <<WRAPPER
+#!/bin/sh
+exec $as_teacher env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \\
+    -u XDG_RUNTIME_DIR HOME="$teacher/home" TMPDIR="$teacher/tmp" USER=teacher \\
+    /usr/lib/wine/$program "\$@"
+WRAPPER
+    chmod 0755 "$teacher/bin/$program"
+done
+wine=$teacher/bin/wine64
+wineserver=$teacher/bin/wineserver
+source "$here/wine-prefix.sh"
+trap 'wine_stop; xvfb_cleanup' EXIT
+
 "$wine" "$setup" /S >/dev/null 2>&1
 folder="$WINEPREFIX/drive_c/Program Files/ZET"
 entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ZET.lnk"
@@ -39,15 +84,67 @@ cmp "$folder/zet.exe" "$zet_exe" || steps_fail "the installer put no zet.exe or 
 "$wine" reg query "$key" /v DisplayName 2>/dev/null | grep -q "ZET" || steps_fail "no uninstall entry"
 echo "installer: $(ls "$folder" | tr '\n' ' ')and the Start-menu entry"
 
-# The Start-menu entry starts the program.
+# What the teacher may not change.
+if [ -n "$as_teacher" ]; then
+    chown -R root:root "$folder"
+    chmod 0755 "$folder"
+else
+    chmod -R a-w "$folder"
+fi
+$as_teacher touch "$folder/probe" 2>/dev/null && steps_fail "the teacher may write $folder"
+
+# Her Documents, as Windows names them to her.
+documents=$("$wine" cmd /c 'echo %USERPROFILE%\Documents' 2>/dev/null | tr -d '\r')
+documents=$("$wine" winepath -u "$documents" 2>/dev/null)
+
+# Started from the Start-menu entry, a test built and saved lands in her
+# Documents.
 "$wine" start "$(wine_path "$entry")" >/dev/null 2>&1
 runner=$(steps_window "Тестер by ZET")
+steps_build_test quiz "Столица России?" "Москва" "Киев" "Два плюс два?" "Три" "Четыре"
+[ -f "$documents/quiz.zet" ] ||
+    steps_fail "the test is not in her Documents $documents; it is at: $(find "$WINEPREFIX" "$teacher/home" -name quiz.zet)"
+echo "saved into her Documents: $(wine_path "$documents/quiz.zet")"
+
+# Opened again through Windows' own open dialog (window class #32770) and
+# shown.
+open_dialog_caption=Open
+xdotool key alt Down Return
+steps_window "$open_dialog_caption" >/dev/null
+steps_expect_common_dialog "$top_windows" "$open_dialog_caption"
+xdotool type --delay 30 quiz.zet
+xdotool key Return
+steps_window_gone "$open_dialog_caption"
+steps_expect_on_screen "$runner" "Количество вопросов: 2" "Столица России?"
 wmctrl -i -c "$runner"
 steps_window_gone "Тестер by ZET"
-echo "the Start-menu entry started the program"
+echo "opened it through Windows' own open dialog"
 
-# The uninstaller runs from a copy of itself, so its end is awaited by what it
-# removes.
+# Nothing of the program's or of its toolkit's in the registry, as wine's
+# own reg.exe exports it: no key or value that names ZET or QtProject, but in
+# the keys matched by `allowed`. What Windows keeps of its own dialogs' last
+# folders and files (ComDlg32) is the system's.
+registry_but() {
+    local allowed="ComDlg32|$1" hive
+    for hive in HKCU HKLM; do
+        "$wine" reg export "$hive" "$(wine_path "$teacher/tmp")\\$hive.reg" /y >/dev/null 2>&1
+        iconv -f UTF-16 -t UTF-8 "$teacher/tmp/$hive.reg" | tr -d '\r' |
+            allowed=$allowed awk '/^\[/ { key = $0; skip = (key ~ ENVIRON["allowed"]) }
+                !skip && tolower($0) ~ /qtproject|zet/ { print key ": " $0 }'
+    done
+}
+# Before uninstalling, the installer's own entry in "Apps and features" is
+# there.
+kept=$(registry_but 'Uninstall\\ZET\]$')
+[ -z "$kept" ] || steps_fail "the program left in the registry: $kept"
+echo "nothing of the program in the registry"
+
+# The uninstaller, with the folder given back, runs from a copy of itself, so
+# its end is awaited by what it removes.
+if [ -n "$as_teacher" ]; then
+    chown -R "$uid:$uid" "$folder"
+fi
+chmod -R u+w "$folder"
 "$wine" "$(wine_path "$folder/uninstall.exe")" /S >/dev/null 2>&1
 for _ in $(seq 100); do
     [ ! -e "$folder" ] && [ ! -e "$entry" ] && break
@@ -56,4 +153,13 @@ done
 [ ! -e "$folder" ] || steps_fail "after uninstalling, $folder holds: $(ls "$folder")"
 [ ! -e "$entry" ] || steps_fail "after uninstalling, the Start-menu entry is still there"
 ! "$wine" reg query "$key" >/dev/null 2>&1 || steps_fail "after uninstalling, the uninstall entry is still there"
-echo "PASS: the zip, and the installer with its Start-menu entry and uninstaller"
+left=$(registry_but '^$')
+[ -z "$left" ] || steps_fail "after uninstalling, the registry holds: $left"
+# Of what names ZET, only the saved test is left (her Documents may be a
+# link to her Unix home, as wine makes it).
+saved=$(realpath "$documents/quiz.zet")
+left=$(find "$WINEPREFIX/drive_c" "$teacher/home" -iname '*zet*' ! -path '*/Temp/*' 2>/dev/null |
+    while read -r found; do [ "$(realpath "$found")" = "$saved" ] || echo "$found"; done)
+[ -z "$left" ] || steps_fail "after uninstalling, these are left: $left"
+[ -f "$documents/quiz.zet" ] || steps_fail "uninstalling took the saved test"
+echo "PASS: the zip, and the installer: started from the Start menu, the program saved into the Documents of an ordinary account and kept nothing in the registry; the uninstaller left the saved test only"

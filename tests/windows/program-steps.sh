@@ -6,6 +6,31 @@
 
 steps_fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The screen's text of a window as OCR reads it, enlarged three times.
+steps_screen_text() {
+    import -window "$1" "$xvfb_work/screen.png"
+    convert "$xvfb_work/screen.png" -scale 300% -colorspace Gray "$xvfb_work/screen-large.png"
+    tesseract "$xvfb_work/screen-large.png" - -l rus 2>/dev/null
+}
+
+# Waits up to about five seconds for every text given to be on the window's
+# screen. A window may still be painting when first read, and OCR sets the
+# spaces between words by guess, so the texts are compared without spaces.
+steps_expect_on_screen() {
+    local window=$1 text missing expected attempt
+    shift
+    for attempt in $(seq 10); do
+        text=$(steps_screen_text "$window")
+        missing=
+        for expected in "$@"; do
+            grep -qF -- "${expected// /}" <<<"${text// /}" || { missing=$expected; break; }
+        done
+        [ -z "$missing" ] && return 0
+        sleep 0.5
+    done
+    steps_fail "'$missing' is not on the screen, which reads: $text"
+}
+
 # Clicks (x, y) of the client area of `window`, `client_height` pixels high.
 steps_click() {
     local window=$1 client_height=$2 x=$3 y=$4 height
@@ -53,6 +78,16 @@ steps_window_gone() {
         sleep 0.1
     done
     steps_fail "the window '$caption' is still shown"
+}
+
+# Fails unless the shown window captioned `caption` is one of Windows' own
+# common dialogs, of window class "#32770", as the lister of shown windows
+# (tests/windows/program/TopWindows.cpp, built beside zet.exe) tells.
+steps_expect_common_dialog() {
+    local lister=$1 caption=$2 shown
+    shown=$("$wine" "$(wine_path "$lister")" 2>/dev/null | tr -d '\r')
+    grep -qxF "#32770	$caption" <<<"$shown" ||
+        steps_fail "'$caption' is not a common dialog of Windows; the windows shown: $shown"
 }
 
 # The runner: "Файл" → "Открыть тест", the name typed into the open dialog,

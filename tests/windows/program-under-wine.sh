@@ -2,11 +2,13 @@
 # Runs the real zet.exe under wine on a virtual X server and takes it through
 # one case, as a user would, with the mouse and the keyboard:
 #   starts     it shows the runner, one window "Тестер by ZET" of the runner's
-#              client size, and ends with exit code 0 when closed; the file
+#              client size, which the window manager can neither resize nor
+#              maximise, and ends with exit code 0 when closed; the file
 #              is a GUI program needing the system's DLLs only, with its icon
 #              and version information;
 #   takes      it opens a test in Cyrillic through the real open dialog, shows
-#              its question and answers, takes one right and one wrong answer
+#              its question and answers, keeps their font through the font
+#              dialog's OK, takes one right and one wrong answer
 #              and shows the count and the grade text (read back from the
 #              screen by OCR);
 #   builds     it builds a test in the editor and saves it; the file must be
@@ -14,7 +16,12 @@
 #   bad-file   a test whose count is not a number gives its message in the
 #              error box (copied from the box with Ctrl+C, as Windows' message
 #              boxes allow) under the application's title;
-#   russian    under a Russian locale the open dialog is Qt's Russian one;
+#   russian    under a Russian locale the open dialog and the font dialog
+#              are Windows' own common dialogs (window class #32770), in
+#              Russian;
+#   letters    the editor's 16-pixel "Правильный ответ:" has every stroke
+#              that Windows' own drawing of the same text and size has, and
+#              at 120, 144 and 192 dpi an answer "ЁЁЁ" keeps its dots;
 #   code-page  the window layer's test of the code page of test files
 #              (tests/platform/AnsiTest.cpp), built for Windows beside zet.exe,
 #              passes under wine as on Linux: all 256 bytes, every character.
@@ -45,37 +52,14 @@ else
     # Cyrillic names whatever the caller's locale.
     export LC_CTYPE=C.UTF-8
 fi
+# Room for the runner at twice its size.
+[ "$case_name" = letters ] && export ZET_TEST_SCREEN=2200x1400x24
 source "$here/wine-session.sh"
 source "$here/program-steps.sh"
 
 runner_caption="Тестер by ZET"
 open_dialog_caption=Open
 [ "$case_name" = russian ] && open_dialog_caption="Открыть"
-
-# The screen's text of a window as OCR reads it, enlarged three times.
-screen_text() {
-    import -window "$1" "$xvfb_work/screen.png"
-    convert "$xvfb_work/screen.png" -scale 300% -colorspace Gray "$xvfb_work/screen-large.png"
-    tesseract "$xvfb_work/screen-large.png" - -l rus 2>/dev/null
-}
-
-# Waits up to about five seconds for every text given to be on the window's
-# screen. A window may still be painting when first read, and OCR sets the
-# spaces between words by guess, so the texts are compared without spaces.
-expect_on_screen() {
-    local window=$1 text missing expected attempt
-    shift
-    for attempt in $(seq 10); do
-        text=$(screen_text "$window")
-        missing=
-        for expected in "$@"; do
-            grep -qF -- "${expected// /}" <<<"${text// /}" || { missing=$expected; break; }
-        done
-        [ -z "$missing" ] && return 0
-        sleep 0.5
-    done
-    steps_fail "'$missing' is not on the screen, which reads: $text"
-}
 
 # Starts the program from the folder `folder`; sets program_pid and runner,
 # the runner's window.
@@ -118,6 +102,14 @@ starts)
     [ "$width" -eq 809 ] || steps_fail "the runner is $width wide"
     menu=$((height - 385))
     [ "$menu" -ge 15 ] && [ "$menu" -le 40 ] || steps_fail "height $height leaves $menu pixels for the menu bar"
+    # A fixed border: neither the window manager's resizing (as a drag of
+    # the border asks for) nor maximising changes the size.
+    wmctrl -i -r "$runner" -e 0,-1,-1,1000,600
+    sleep 0.5
+    wmctrl -i -r "$runner" -b add,maximized_vert,maximized_horz
+    sleep 1
+    size=$(xwininfo -id "$runner" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    [ "$size" = "${width}x$height" ] || steps_fail "the runner, ${width}x$height, was resized to $size"
     close_expecting_exit_0 "$runner"
     # A program of the GUI subsystem (no console window beside it) that needs
     # no DLL but the system's, with its version information.
@@ -138,11 +130,26 @@ takes)
     cyrillic_test "$work/quiz.zet"
     start_program "$zet_exe" "$work"
     steps_open_test quiz.zet
-    expect_on_screen "$runner" "Количество вопросов: 2" "ВОПРОС 1" "Столица России?" "Москва" "Киев"
+    steps_expect_on_screen "$runner" "Количество вопросов: 2" "ВОПРОС 1" "Столица России?" "Москва" "Киев"
+    # "Настройки" → "Шрифт" and its OK, nothing changed: the question box
+    # (681 x 57 at (64, 136) of the client area) keeps its font's face,
+    # style, size and colour to the pixel. (The answers take that font.)
+    height=$(xwininfo -id "$runner" | awk '/Height:/ {print $2}')
+    question_box="681x57+64+$((height - 385 + 136))"
+    import -window "$runner" "$xvfb_work/before.png"
+    xdotool key alt Right Down Return
+    steps_window Font >/dev/null
+    xdotool key Return
+    steps_window_gone Font
+    sleep 0.5
+    import -window "$runner" "$xvfb_work/after.png"
+    changed=$(compare -metric AE "$xvfb_work/before.png[$question_box]" \
+        "$xvfb_work/after.png[$question_box]" null: 2>&1 || true)
+    [ "$changed" = 0 ] || steps_fail "the font dialog's OK changed $changed pixels of the question"
     steps_answer "$runner" 1
-    expect_on_screen "$runner" "ВОПРОС 2" "Два плюс два?" "Четыре"
+    steps_expect_on_screen "$runner" "ВОПРОС 2" "Два плюс два?" "Четыре"
     steps_answer "$runner" 1
-    expect_on_screen "$runner" "Количество правильных ответов: 1" "Ваша оценка: 2.5"
+    steps_expect_on_screen "$runner" "Количество правильных ответов: 1" "Ваша оценка: 2.5"
     close_expecting_exit_0 "$runner"
     echo "PASS: zet.exe opened the test through its dialog, showed it and graded it 2.5"
     ;;
@@ -176,14 +183,91 @@ bad-file)
     echo "PASS: the error box of zet.exe said: 'два' is not a valid integer value."
     ;;
 russian)
+    lister=$(dirname "$zet_exe")/../tests/windows/program/top_windows.exe
     start_program "$zet_exe" "$work"
     xdotool key alt Down Return
     dialog=$(steps_window "$open_dialog_caption")
-    expect_on_screen "$dialog" "Перейти к:" "Размер" "Типы файлов:"
+    steps_expect_common_dialog "$lister" "$open_dialog_caption"
+    steps_expect_on_screen "$dialog" "Искать в" "Рабочий стол" "Документы" "Тип файлов"
     xdotool key Escape
     steps_window_gone "$open_dialog_caption"
+    # "Настройки" → "Шрифт", with its effects and colour.
+    xdotool key alt Right Down Return
+    dialog=$(steps_window "Шрифт")
+    steps_expect_common_dialog "$lister" "Шрифт"
+    steps_expect_on_screen "$dialog" "Шрифт:" "Зачёркнутый" "Подчёркнутый" "Цвет"
+    xdotool key Escape
+    steps_window_gone "Шрифт"
     close_expecting_exit_0 "$runner"
-    echo "PASS: under ru_RU the open dialog of zet.exe is captioned '$open_dialog_caption' and speaks Russian"
+    echo "PASS: under ru_RU the open dialog '$open_dialog_caption' and the font dialog of zet.exe are Windows' own, in Russian"
+    ;;
+letters)
+    # The editor's "Правильный ответ:", Tahoma of 16 pixels, beside the same
+    # text as Windows itself draws it: a stroke lost is a column of the line
+    # with no ink in it. The columns of ink are counted in each, at half
+    # darkness; antialiasing may widen a stroke, never take one away.
+    ink_columns() {
+        convert "$1" -crop "$2" +repage -colorspace Gray -threshold 50% -negate \
+            -scale "${2%%x*}x1!" -threshold 0 -format "%[fx:round(mean*w)]" info:
+    }
+    text="Правильный ответ:"
+    "$wine" "$(dirname "$zet_exe")/../tests/windows/program/draw_text.exe" Tahoma 16 "$text" \
+        >/dev/null 2>&1 &
+    reference=$(steps_window draw_text)
+    import -window "$reference" "$xvfb_work/reference.png"
+    wmctrl -i -c "$reference"
+    # The line at 8 pixels from the window's corner.
+    system_columns=$(ink_columns "$xvfb_work/reference.png" 150x22+4+6)
+    start_program "$zet_exe" "$work"
+    xdotool key alt Down Down Return
+    editor=$(steps_window "Cоздать тест")
+    xdotool type 2
+    xdotool key Tab Return
+    sleep 0.5
+    xdotool key Tab Down Tab Return
+    steps_expect_on_screen "$editor" "Введите ответы:"
+    import -window "$editor" "$xvfb_work/editor.png"
+    height=$(xwininfo -id "$editor" | awk '/Height:/ {print $2}')
+    # The label at (8, 8) of the panel at (752, 176), 161 wide.
+    program_columns=$(ink_columns "$xvfb_work/editor.png" "150x22+758+$((height - 402 + 182))")
+    [ "$program_columns" -ge "$system_columns" ] ||
+        steps_fail "'$text' has $program_columns columns of ink, as the system draws it $system_columns"
+    wmctrl -i -c "$editor"
+    steps_window_gone "Cоздать тест"
+    close_expecting_exit_0 "$runner"
+    echo "96 dpi: '$text' with every stroke: $program_columns columns of ink, the system $system_columns"
+
+    # At 120, 144 and 192 dots per inch (the registry's LogPixels, read at a
+    # wine session's start as Windows reads it at log-on) the first answer,
+    # "ЁЁЁ", keeps the dots above its letters: its rows of ink fall into two
+    # runs, the dots' and the letters'.
+    ink_row_runs() {
+        convert "$1" -crop "$2" +repage -colorspace Gray -threshold 50% -negate \
+            -scale "1x$(cut -dx -f2 <<<"${2%%+*}")!" -threshold 0 -depth 8 gray:- |
+            od -An -v -tu1 | tr -s ' ' '\n' | grep . |
+            awk '{ ink = ($1 > 0) } ink && !before { runs++ } { before = ink } END { print runs + 0 }'
+    }
+    printf '1\r\n2\r\n?\r\nЁЁЁ\r\nЕЕЕ\r\n1\r\n' | iconv -f UTF-8 -t CP1251 >"$work/dots.zet"
+    for dpi in 120 144 192; do
+        "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+            >/dev/null 2>&1
+        wine_stop
+        "$wineserver" -p
+        start_program "$zet_exe" "$work"
+        steps_open_test dots.zet
+        import -window "$runner" "$xvfb_work/runner.png"
+        height=$(xwininfo -id "$runner" | awk '/Height:/ {print $2}')
+        # The first answer's label at (56, 208) of the client area, the next
+        # one 24 pixels below it.
+        top=$((height - (385 * dpi + 48) / 96 + (208 * dpi + 48) / 96))
+        runs=$(ink_row_runs "$xvfb_work/runner.png" \
+            "$(((60 * dpi + 48) / 96))x$(((24 * dpi + 48) / 96 - 2))+$(((56 * dpi + 48) / 96))+$top")
+        [ "$runs" -eq 2 ] ||
+            steps_fail "at $dpi dpi 'ЁЁЁ' is drawn in $runs runs of rows, not as dots above letters"
+        close_expecting_exit_0 "$runner"
+        echo "$dpi dpi: 'ЁЁЁ' with its dots"
+    done
+    echo "PASS: zet.exe draws '$text' with every stroke, and 'ЁЁЁ' with its dots at 120, 144 and 192 dpi"
     ;;
 code-page)
     "$wine" "$(dirname "$zet_exe")/../tests/windows/program/ansi_test.exe"

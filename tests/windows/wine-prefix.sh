@@ -5,9 +5,10 @@
 # are fonts-wine's Tahoma and MS Sans Serif, copied into the prefix's Fonts
 # folder and registered as Windows registers its own. (fonts-wine's Tahoma
 # Bold is left out: wine draws it with pixels missing at the program's sizes;
-# without it wine emboldens the regular face.)
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+# without it wine emboldens the regular face.) A test may set `wine` and
+# `wineserver` beforehand, to commands that run them as another user.
+wine=${wine:-/usr/lib/wine/wine64}
+wineserver=${wineserver:-/usr/lib/wine/wineserver}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 
