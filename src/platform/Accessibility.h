@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 class QWidget;
+class TEdit;
 class TLabel;
 class TRadioButton;
 
@@ -22,6 +23,21 @@ void NameAfter(QWidget* control, TLabel* label);
 // ("Вопрос 2" for the word "Вопрос" and a label showing "2"), now and after
 // every change of the caption.
 void NameAfter(QWidget* control, const QString& word, TLabel* label);
+
+// Names the control with a fixed word and the number the label's caption ends
+// with ("Вопрос 2" for the word "Вопрос" and a label showing "ВОПРОС  2"), now
+// and after every change of the caption.
+void NameAfterNumber(QWidget* control, const QString& word, TLabel* label);
+
+// Names the control with a fixed name and, while the field holds a text, that
+// text after a colon ("Правильный ответ A: Париж"), now and after every change
+// of the text.
+void NameAfterField(QWidget* control, const QString& name, TEdit* field);
+
+// Screen readers read the label's caption and the field's text, as the field
+// now holds it, with the control's own name when it takes the focus: they are
+// the control's description, now and after every change of either.
+void DescribeWithField(QWidget* control, TLabel* label, TEdit* field);
 
 // Screen readers read the labels' captions, in this order, with the control's
 // own name when it takes the focus: the captions are the control's

@@ -91,9 +91,6 @@ public:
     void Clear() { clear(); }
 
     TNotifyEvent OnChange;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
 };
 
 // A radio button; the radio buttons of one parent form a group. OnClick runs
