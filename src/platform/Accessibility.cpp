@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QStringList>
 #include <QTextBlock>
@@ -350,9 +351,7 @@ public:
             Select(Bounded(startOffset), Bounded(endOffset));
         }
     }
-    void setCursorPosition(int position) override {
-        Select(Bounded(position), Bounded(position));
-    }
+    void setCursorPosition(int position) override { Select(Bounded(position), Bounded(position)); }
     QString text(int startOffset, int endOffset) const override {
         return Text().mid(startOffset, endOffset - startOffset);
     }
@@ -366,8 +365,7 @@ public:
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset) const override {
         if (boundary != QAccessible::LineBoundary) {
-            return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset,
-                                                          endOffset);
+            return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
         }
         Line(Bounded(offset), startOffset, endOffset);
         return text(*startOffset, *endOffset);
@@ -408,8 +406,8 @@ public:
         const QString before = Text().left(Bounded(offset));
         const QFontMetrics metrics = Edit()->fontMetrics();
         const QRect caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const int left = caret.center().x() - metrics.horizontalAdvance(Text().left(
-                                                  Edit()->cursorPosition())) +
+        const int left = caret.center().x() -
+                         metrics.horizontalAdvance(Text().left(Edit()->cursorPosition())) +
                          metrics.horizontalAdvance(before);
         const QRect area(left, caret.top(), metrics.horizontalAdvance(Text().mid(offset, 1)),
                          caret.height());
@@ -427,9 +425,7 @@ public:
     void deleteText(int startOffset, int endOffset) override {
         replaceText(startOffset, endOffset, QString());
     }
-    void insertText(int offset, const QString& text) override {
-        replaceText(offset, offset, text);
-    }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString& text) override {
         if (Edit()->isReadOnly()) {
             return;
@@ -534,7 +530,8 @@ private:
 // hear.
 class TTextGroupInterface : public QAccessibleWidget {
 public:
-    explicit TTextGroupInterface(QWidget* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
+    explicit TTextGroupInterface(QWidget* panel)
+        : QAccessibleWidget(panel, QAccessible::Grouping) {}
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -711,9 +708,8 @@ void NameAfterNumber(QWidget* control, const QString& word, TLabel* label) {
 void NameAfterField(QWidget* control, const QString& name, TEdit* field) {
     const auto follow = [control = QPointer<QWidget>(control), name, field] {
         if (control) {
-            control->setAccessibleName(field->Text().isEmpty()
-                                           ? name
-                                           : name + QStringLiteral(": ") + field->Text());
+            control->setAccessibleName(
+                field->Text().isEmpty() ? name : name + QStringLiteral(": ") + field->Text());
         }
     };
     follow();
@@ -745,6 +741,39 @@ void LabelledBy(QWidget* control, std::initializer_list<TLabel*> labels) {
             described->setAccessibleDescription(captions.join(QStringLiteral(". ")));
         });
     }
+}
+
+void ReadCurrentItemOnEntry(QListWidget* list) {
+    // Qt tells screen readers of the list taking the focus, and of its current
+    // item only when that changes; the item is told once the list's own
+    // focus has gone out.
+    class TEntryWatcher : public QObject {
+    public:
+        explicit TEntryWatcher(QListWidget* list) : QObject(list), list_(list) {
+            list->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::FocusIn) {
+                QMetaObject::invokeMethod(
+                    this, [this] { TellCurrent(); }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+
+    private:
+        void TellCurrent() {
+            if (list_->hasFocus() && list_->currentRow() >= 0 && QAccessible::isActive()) {
+                QAccessibleEvent event(list_, QAccessible::Focus);
+                event.setChild(list_->currentRow());
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+
+        QListWidget* list_;
+    };
+    new TEntryWatcher(list);
 }
 
 void ShowAsBackground(QWidget* widget) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <initializer_list>
 
+class QListWidget;
 class QWidget;
 class TEdit;
 class TLabel;
@@ -43,6 +44,10 @@ void DescribeWithField(QWidget* control, TLabel* label, TEdit* field);
 // own name when it takes the focus: the captions are the control's
 // description, now and after every change of a caption.
 void LabelledBy(QWidget* control, std::initializer_list<TLabel*> labels);
+
+// Screen readers read the list's current item when the focus enters the list,
+// as they do when the current item changes within it.
+void ReadCurrentItemOnEntry(QListWidget* list);
 
 // Tells screen readers that the widget is only a background for the controls
 // over it, so that it is passed over rather than announced as an empty group.

@@ -118,8 +118,8 @@ public:
 protected:
     bool eventFilter(QObject* focusTaker, QEvent* event) override {
         const auto* focus = static_cast<QFocusEvent*>(event);
-        if (event->type() == QEvent::FocusIn && (focus->reason() == Qt::TabFocusReason ||
-                                                 focus->reason() == Qt::BacktabFocusReason)) {
+        if (event->type() == QEvent::FocusIn &&
+            (focus->reason() == Qt::TabFocusReason || focus->reason() == Qt::BacktabFocusReason)) {
             QFocusEvent entered(QEvent::FocusIn, Qt::OtherFocusReason);
             QCoreApplication::sendEvent(focusTaker, &entered);
             if (!field_->text().isEmpty() && !field_->hasSelectedText()) {

@@ -262,7 +262,8 @@ speech.expect("Цвет dialog")
 key("Return")
 speech.expect("Тестер by ZET")
 
-# The font dialog's lists are named.
+# The font dialog's lists are named, and say their current item as the focus
+# enters them: the question's font, bold.
 key("alt")
 speech.expect("Файл")
 key("Right")
@@ -270,9 +271,11 @@ speech.expect("Настройки")
 key("Down")
 speech.expect("Шрифт")
 key("Return")
-speech.expect("Шрифт", "List")
+speech.expect("Шрифт", "List with")
+speech.expect(" of ")
 key("Tab")
 speech.expect("Начертание")
+speech.expect("Жирный", "3 of 4")
 key("Escape")
 speech.expect("Тестер by ZET")
 
@@ -345,7 +348,12 @@ speech.expect("Тестер by ZET")
 choose("alt", 2, "Создать тест")
 speech.expect("Готово", "Все 2 вопросов были созданы")
 choose("alt", 1, "Выход")
+closing = speech.seen
 speech.expect("Тестер by ZET")
+time.sleep(1)
+speech.read()
+if any("selected" in said for said in speech.said[closing:]):
+    fail("closing the editor said %s" % speech.said[closing:])
 
 # "Создать тест" after "Выход" starts at the count prompt, in its field,
 # with the count it keeps.
@@ -362,4 +370,11 @@ type_text("five.zet")
 key("Return")
 speech.expect("Количество вариантов ответа: 5")
 choose("F10", 3, "Выход")
+
+# Nothing was said of a selection going, and no group was announced by its
+# role alone.
+speech.read()
+extra = [said for said in speech.said if "unselected" in said or said.startswith("panel.")]
+if extra:
+    fail("Orca said %s" % extra)
 print("PASS")
