@@ -1,12 +1,9 @@
 #include "Controls.h"
 
-#include <QCoreApplication>
-#include <QSignalBlocker>
-#include <functional>
-
 #include "Accessibility.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -15,9 +12,11 @@
 #include <QMovie>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QValidator>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 
 TLabel::TLabel(QWidget* parent, int left, int top, const QString& caption, const TFont& font)
     : TControl(caption, parent) {
