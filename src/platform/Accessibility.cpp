@@ -644,10 +644,12 @@ protected:
 void InstallControlInterfaces() {
     static const bool installed = [] {
         QAccessible::installFactory(ControlInterface);
-        QCoreApplication::instance()->installEventFilter(new TShowWatcher);
         return true;
     }();
     Q_UNUSED(installed);
+    // Once for each application object: a filter installed twice is one.
+    static TShowWatcher watcher;
+    QCoreApplication::instance()->installEventFilter(&watcher);
 }
 
 // Calls `follow` now and after every change of the label's caption. A label
