@@ -3,6 +3,7 @@
 #include <QString>
 #include <initializer_list>
 
+class QLineEdit;
 class QListWidget;
 class QWidget;
 class TEdit;
@@ -44,6 +45,13 @@ void DescribeWithField(QWidget* control, TLabel* label, TEdit* field);
 // own name when it takes the focus: the captions are the control's
 // description, now and after every change of a caption.
 void LabelledBy(QWidget* control, std::initializer_list<TLabel*> labels);
+
+// Selects the field's whole text as Tab or Shift+Tab enters it, and drops the
+// selection as the focus leaves it, as Qt does, but tells screen readers only
+// with the focus: they read the text, selected, with the field, and nothing
+// of the selection going. `focusTaker` is the control the focus goes to: the
+// field itself, or the drop-down whose text it is.
+void SelectOnTabQuietly(QWidget* focusTaker, QLineEdit* field);
 
 // Screen readers read the list's current item when the focus enters the list,
 // as they do when the current item changes within it.

@@ -159,6 +159,7 @@ FontChooser::FontChooser(const TFont& start)
     sizes_->setValidator(new QIntValidator(1, LargestSize, sizes_));
     // A typed size stays as typed: "2" is not completed to "20".
     sizes_->setCompleter(nullptr);
+    SelectOnTabQuietly(sizes_, sizes_->lineEdit());
     for (int size : TypicalSizes) {
         sizes_->addItem(QString::number(size));
     }

@@ -106,11 +106,11 @@ def open_dialog():
     speech.expect("Открыть", "Имя файла")
 
 
-def enter_back(field, text):
-    """Shift+Tab back into a filled field: Orca says its name, then its whole
-    text, once."""
+def enter_back(field, text, with_key="shift+Tab"):
+    """Shift+Tab back (or Tab on) into a filled field: Orca says its name,
+    then its whole text, once."""
     start = speech.seen
-    key("shift+Tab")
+    key(with_key)
     speech.expect(field, text)
     time.sleep(1.5)
     speech.read()
@@ -276,6 +276,8 @@ speech.expect(" of ")
 key("Tab")
 speech.expect("Начертание")
 speech.expect("Жирный", "3 of 4")
+enter_back("Размер", "12", "Tab")
+leave_quietly("Подчёркнутый")
 key("Escape")
 speech.expect("Тестер by ZET")
 
