@@ -118,7 +118,7 @@ def enter_back(field, text, with_key="shift+Tab"):
     with_text = [at for at, utterance in enumerate(said) if text in utterance]
     named = [at for at, utterance in enumerate(said) if field in utterance]
     if len(with_text) != 1 or not named or named[0] > with_text[0]:
-        fail("Shift+Tab into %s said %s" % (field, said))
+        fail("%s into %s said %s" % (with_key, field, said))
     speech.seen = len(speech.said)
 
 
