@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -835,6 +836,19 @@ void ReadCurrentItemOnEntry(QListWidget* list) {
 
 void SelectOnTabQuietly(QWidget* focusTaker, QLineEdit* field) {
     new TQuietSelection(focusTaker, field);
+}
+
+void ReadChoiceOnChange(QComboBox* box) {
+    // Qt tells screen readers of the change as a new name of the drop-down,
+    // which Orca passes over, and of no item chosen: the item is told as the
+    // focus in the list it belongs to, as when the list is open.
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box](int index) {
+        if (index >= 0 && box->hasFocus() && !box->view()->isVisible() && QAccessible::isActive()) {
+            QAccessibleEvent event(box->view(), QAccessible::Focus);
+            event.setChild(index);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 }
 
 void ShowAsBackground(QWidget* widget) {

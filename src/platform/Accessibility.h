@@ -3,6 +3,7 @@
 #include <QString>
 #include <initializer_list>
 
+class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QWidget;
@@ -56,6 +57,10 @@ void SelectOnTabQuietly(QWidget* focusTaker, QLineEdit* field);
 // Screen readers read the list's current item when the focus enters the list,
 // as they do when the current item changes within it.
 void ReadCurrentItemOnEntry(QListWidget* list);
+
+// Screen readers read the item that the arrow keys choose in the closed
+// drop-down, as they read the items of its open list.
+void ReadChoiceOnChange(QComboBox* box);
 
 // Tells screen readers that the widget is only a background for the controls
 // over it, so that it is passed over rather than announced as an empty group.

@@ -170,6 +170,7 @@ FontChooser::FontChooser(const TFont& start)
     strikeOut_->setText(QStringLiteral("Зачёркнутый"));
 
     colors_->setObjectName(QStringLiteral("ColorBox"));
+    ReadChoiceOnChange(colors_);
     for (const NamedColor& entry : ClassicColors) {
         colors_->addItem(Swatch(entry.Color), QString::fromUtf8(entry.Name), entry.Color);
     }

@@ -263,7 +263,7 @@ key("Return")
 speech.expect("Тестер by ZET")
 
 # The font dialog's lists are named, and say their current item as the focus
-# enters them: the question's font, bold.
+# enters them: the question's font, bold; its size box says its size once.
 key("alt")
 speech.expect("Файл")
 key("Right")
@@ -278,6 +278,14 @@ speech.expect("Начертание")
 speech.expect("Жирный", "3 of 4")
 enter_back("Размер", "12", "Tab")
 leave_quietly("Подчёркнутый")
+# The colour drop-down says the colour Down chooses, after the question's
+# blue.
+key("Tab")
+speech.expect("Зачёркнутый")
+key("Tab")
+speech.expect("Цвет:")
+key("Down")
+speech.expect("Фуксия")
 key("Escape")
 speech.expect("Тестер by ZET")
 
