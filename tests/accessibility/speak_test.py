@@ -308,6 +308,10 @@ enter_back("Выберите количетство ответов:", "2")
 leave_quietly("OK")
 key("space")
 speech.expect("Вопрос 1")
+# The question screen in flat review, after the count screens reviewed
+# nothing of it: the counts, the prompts and the fields' names.
+review_screen(4, 10, "Количество вопросов - 2", "Количество вариантов ответа - 2",
+              "Введите вопрос:", "Введите ответы:", "Правильный ответ:")
 for number, (question, correct) in enumerate((("Sky?", "Blue"), ("Grass?", "Green")), 1):
     if number == 2:
         speech.expect("Вопрос 2")
