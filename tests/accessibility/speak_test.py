@@ -294,6 +294,9 @@ speech.expect("Тестер by ZET")
 # Latin "C".
 choose("alt", 2, "Создать тест")
 speech.expect("Создать тест frame", "Выберите количество вопросов")
+# The count screen reviewed leaves Orca holding the question screen's
+# controls as hidden.
+review_screen(1, 3, "Выберите количество вопросов")
 type_text("2")
 key("Tab")
 speech.expect("OK")
@@ -308,8 +311,8 @@ enter_back("Выберите количетство ответов:", "2")
 leave_quietly("OK")
 key("space")
 speech.expect("Вопрос 1")
-# The question screen in flat review, after the count screens reviewed
-# nothing of it: the counts, the prompts and the fields' names.
+# The question screen in flat review: the counts, the prompts and the fields'
+# names.
 review_screen(4, 10, "Количество вопросов - 2", "Количество вариантов ответа - 2",
               "Введите вопрос:", "Введите ответы:", "Правильный ответ:")
 for number, (question, correct) in enumerate((("Sky?", "Blue"), ("Grass?", "Green")), 1):
