@@ -190,7 +190,8 @@ click "Выберите количетство ответов:" "combo box"
 type_text 3
 shoot "$editor" editor-variants
 click OK "push button"
-# A question: its text, three answers and the letter of the correct one.
+# A question: its text, three answers, and the letter and text of the correct
+# one (its button is named with both).
 question() {
     click "Вопрос $6" text
     type_text "$1"
@@ -200,12 +201,12 @@ question() {
     type_text "$3"
     click "Ответ C" text
     type_text "$4"
-    click "Правильный ответ $5" "radio button"
+    click "Правильный ответ $5: $7" "radio button"
 }
-question "Сколько планет в Солнечной системе?" "Семь" "Восемь" "Девять" B 1
+question "Сколько планет в Солнечной системе?" "Семь" "Восемь" "Девять" B 1 "Восемь"
 shoot "$editor" editor-question
 click "Далее" "push button"
-question "Самая длинная река России?" "Лена" "Обь" "Енисей" A 2
+question "Самая длинная река России?" "Лена" "Обь" "Енисей" A 2 "Лена"
 click "Далее" "push button"
 shoot "$editor" editor-final
 click OK "push button"
@@ -214,7 +215,8 @@ save=$(window_named "Сохранение")
 click "Введите имя файла:" text
 type_text "Астрономия"
 shoot "$save" save
-click "Cохранить" "push button"
+# Spoken, and so named, with the Cyrillic "С" its caption shows as a Latin "C".
+click "Сохранить" "push button"
 [ -f "$work/tests/Астрономия.zet" ] || fail "the test was not saved"
 
 # "Настройки" → "Цвет" and "О программе" → "Автор".

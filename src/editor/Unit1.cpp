@@ -30,6 +30,8 @@ QString Number(std::int32_t value) {
 TForm1::TForm1()
     : TForm(QStringLiteral("Cоздать тест"), 922, 402, TBorderIcons::None, MsSansSerif(11)) {
     ShowAsWindow(this, TWindowKind::Main);
+    // Spoken with the Cyrillic letter, as the word is.
+    SetAccessibleName(this, QStringLiteral("Создать тест"));
     SetColor(clWhite);
     CreateMenu();
     CreateControls();
@@ -100,10 +102,10 @@ void TForm1::CreateControls() {
     SetAccessibleName(Edit4, QStringLiteral("Ответ B"));
     SetAccessibleName(Edit5, QStringLiteral("Ответ C"));
     SetAccessibleName(Edit6, QStringLiteral("Ответ D"));
-    SetAccessibleName(RadioButton1, QStringLiteral("Правильный ответ A"));
-    SetAccessibleName(RadioButton2, QStringLiteral("Правильный ответ B"));
-    SetAccessibleName(RadioButton3, QStringLiteral("Правильный ответ C"));
-    SetAccessibleName(RadioButton4, QStringLiteral("Правильный ответ D"));
+    NameAfterField(RadioButton1, QStringLiteral("Правильный ответ A"), Edit3);
+    NameAfterField(RadioButton2, QStringLiteral("Правильный ответ B"), Edit4);
+    NameAfterField(RadioButton3, QStringLiteral("Правильный ответ C"), Edit5);
+    NameAfterField(RadioButton4, QStringLiteral("Правильный ответ D"), Edit6);
     SetAccessibleName(Button3, QStringLiteral("Далее"));
     // The final screen's "OK" is read with what the screen says above it.
     LabelledBy(Button4, {Label2, Label11});

@@ -3,7 +3,11 @@
 #include <QString>
 #include <initializer_list>
 
+class QComboBox;
+class QLineEdit;
+class QListWidget;
 class QWidget;
+class TEdit;
 class TLabel;
 class TRadioButton;
 
@@ -23,10 +27,40 @@ void NameAfter(QWidget* control, TLabel* label);
 // every change of the caption.
 void NameAfter(QWidget* control, const QString& word, TLabel* label);
 
+// Names the control with a fixed word and the number the label's caption ends
+// with ("Вопрос 2" for the word "Вопрос" and a label showing "ВОПРОС  2"), now
+// and after every change of the caption.
+void NameAfterNumber(QWidget* control, const QString& word, TLabel* label);
+
+// Names the control with a fixed name and, while the field holds a text, that
+// text after a colon ("Правильный ответ A: Париж"), now and after every change
+// of the text.
+void NameAfterField(QWidget* control, const QString& name, TEdit* field);
+
+// Screen readers read the label's caption and the field's text, as the field
+// now holds it, with the control's own name when it takes the focus: they are
+// the control's description, now and after every change of either.
+void DescribeWithField(QWidget* control, TLabel* label, TEdit* field);
+
 // Screen readers read the labels' captions, in this order, with the control's
 // own name when it takes the focus: the captions are the control's
 // description, now and after every change of a caption.
 void LabelledBy(QWidget* control, std::initializer_list<TLabel*> labels);
+
+// Selects the field's whole text as Tab or Shift+Tab enters it, and drops the
+// selection as the focus leaves it, as Qt does, but tells screen readers only
+// with the focus: they read the text, selected, with the field, and nothing
+// of the selection going. `focusTaker` is the control the focus goes to: the
+// field itself, or the drop-down whose text it is.
+void SelectOnTabQuietly(QWidget* focusTaker, QLineEdit* field);
+
+// Screen readers read the list's current item when the focus enters the list,
+// as they do when the current item changes within it.
+void ReadCurrentItemOnEntry(QListWidget* list);
+
+// Screen readers read the item that the arrow keys choose in the closed
+// drop-down, as they read the items of its open list.
+void ReadChoiceOnChange(QComboBox* box);
 
 // Tells screen readers that the widget is only a background for the controls
 // over it, so that it is passed over rather than announced as an empty group.

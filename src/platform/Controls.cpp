@@ -98,21 +98,8 @@ public:
 TEdit::TEdit(QWidget* parent, int left, int top, int width, int height) : TControl(parent) {
     setGeometry(left, top, width, height);
     setValidator(new SingleLine(this));
+    SelectOnTabQuietly(this, this);
     connect(this, &QLineEdit::textChanged, this, [this] { Invoke(OnChange); });
-}
-
-void TEdit::focusInEvent(QFocusEvent* event) {
-    // Tab selects the whole text of the field it enters; in an empty field
-    // that selects nothing, but tells screen readers that the cursor moved
-    // before it tells them that the focus came, and Orca then takes the field
-    // as the focus without saying its name.
-    if (text().isEmpty() &&
-        (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)) {
-        QFocusEvent entered(event->type(), Qt::OtherFocusReason);
-        QLineEdit::focusInEvent(&entered);
-        return;
-    }
-    QLineEdit::focusInEvent(event);
 }
 
 TRadioButton::TRadioButton(QWidget* parent, int left, int top, int width, int height,
@@ -157,6 +144,11 @@ TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, const TF
     : TControl(parent) {
     setGeometry(left, top, width, height);
     setReadOnly(true);
+    // The arrow keys move an unseen caret through the text, line by line, so
+    // that screen readers read each line it comes to; the box looks as it
+    // did.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setCursorWidth(0);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -201,6 +193,7 @@ TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height,
         setItemData(count() - 1, QSize(0, 13), Qt::SizeHintRole);
     }
     setCurrentIndex(-1);
+    SelectOnTabQuietly(this, lineEdit());
     // Choosing an item from the list changes the text as well, so the text
     // alone tells every change.
     connect(this, &QComboBox::editTextChanged, this, [this] { Invoke(OnChange); });

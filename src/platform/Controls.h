@@ -88,12 +88,11 @@ public:
     TEdit(QWidget* parent, int left, int top, int width, int height);
 
     QString Text() const { return text(); }
-    void Clear() { clear(); }
+    // Empties the field. Qt's clear() selects the text to remove it, which
+    // screen readers would hear as the text "unselected".
+    void Clear() { setText(QString()); }
 
     TNotifyEvent OnChange;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
 };
 
 // A radio button; the radio buttons of one parent form a group. OnClick runs

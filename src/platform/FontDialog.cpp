@@ -1,5 +1,7 @@
 #include "FontDialog.h"
 
+#include "Accessibility.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,6 +136,7 @@ FontChooser::FontChooser(const TFont& start)
     faces_->setObjectName(QStringLiteral("FaceList"));
     // Screen readers do not take a list's name from the caption above it.
     faces_->setAccessibleName(QStringLiteral("Шрифт"));
+    ReadCurrentItemOnEntry(faces_);
     QStringList families = PlainFamilies();
     for (const QString& family : {QString::fromLatin1(StandInFamily), start.Font.family()}) {
         if (!families.contains(family)) {
@@ -145,6 +148,7 @@ FontChooser::FontChooser(const TFont& start)
 
     styles_->setObjectName(QStringLiteral("StyleList"));
     styles_->setAccessibleName(QStringLiteral("Начертание"));
+    ReadCurrentItemOnEntry(styles_);
     for (const char* name : StyleNames) {
         styles_->addItem(QString::fromUtf8(name));
     }
@@ -155,6 +159,7 @@ FontChooser::FontChooser(const TFont& start)
     sizes_->setValidator(new QIntValidator(1, LargestSize, sizes_));
     // A typed size stays as typed: "2" is not completed to "20".
     sizes_->setCompleter(nullptr);
+    SelectOnTabQuietly(sizes_, sizes_->lineEdit());
     for (int size : TypicalSizes) {
         sizes_->addItem(QString::number(size));
     }
@@ -165,6 +170,7 @@ FontChooser::FontChooser(const TFont& start)
     strikeOut_->setText(QStringLiteral("Зачёркнутый"));
 
     colors_->setObjectName(QStringLiteral("ColorBox"));
+    ReadChoiceOnChange(colors_);
     for (const NamedColor& entry : ClassicColors) {
         colors_->addItem(Swatch(entry.Color), QString::fromUtf8(entry.Name), entry.Color);
     }

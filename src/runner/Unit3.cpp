@@ -98,7 +98,8 @@ void TForm3::CreateControls() {
     NameAfter(RadioButton2, Label5);
     NameAfter(RadioButton3, Label6);
     NameAfter(RadioButton4, Label7);
-    SetAccessibleName(Memo1, QStringLiteral("Вопрос"));
+    // The question box carries the question's number, shown above it.
+    NameAfterNumber(Memo1, QStringLiteral("Вопрос"), Label8);
     SetAccessibleName(Image1, QStringLiteral("ZET"));
     SetAccessibleName(Button1, QStringLiteral("Далее"));
     // The results are read from the header, which holds them.

@@ -24,6 +24,10 @@ TForm2::TForm2()
     // The field has no caption of its own: screen readers name it after the
     // label above it.
     NameAfter(Edit1, Label1);
+    // Spoken with the Cyrillic letter, as the word is; the button is read
+    // with the name it saves under, which the field keeps from the last save.
+    SetAccessibleName(Button1, QStringLiteral("Сохранить"));
+    DescribeWithField(Button1, Label1, Edit1);
 
     Button1->OnClick = [this] { Button1Click(); };
 }

@@ -90,7 +90,9 @@ TEST_F(RunnerNamesTest, NamesFollowTheNextTestAndRepeating) {
     EXPECT_EQ(
         Names({Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3}),
         QStringList({QStringLiteral("Москва"), QStringLiteral("Киев"), QStringLiteral("Минск")}));
-    EXPECT_EQ(AccessibleName(Form3->Memo1), QStringLiteral("Вопрос"));
+    EXPECT_EQ(AccessibleName(Form3->Memo1), QStringLiteral("Вопрос 1"))
+        << "the question box carries the number shown above it: "
+        << Form3->Label8->text().toStdString();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Form3->Memo1)->text(QAccessible::Value),
               QStringLiteral("Столица?"));
 }
@@ -155,6 +157,11 @@ TEST_F(EditorNamesTest, AnswerFieldsAndCorrectAnswerButtonsAreNamedByTheirLetter
          {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3, Form1->RadioButton4}) {
         EXPECT_TRUE(radioButton->text().isEmpty());
     }
+    // A correct-answer button carries its answer's text while there is one.
+    Form1->Edit3->setText(QStringLiteral("Париж"));
+    EXPECT_EQ(AccessibleName(Form1->RadioButton1), QStringLiteral("Правильный ответ A: Париж"));
+    Form1->Edit3->Clear();
+    EXPECT_EQ(AccessibleName(Form1->RadioButton1), QStringLiteral("Правильный ответ A"));
 }
 
 TEST_F(EditorNamesTest, CountFieldsFollowTheirPrompt) {
@@ -232,7 +239,11 @@ TEST_F(OtherWindowsNamesTest, ButtonsAndChoicesAreNamedByTheirCaptions) {
         QStringList({QStringLiteral("Красный"), QStringLiteral("Синий"), QStringLiteral("Белый"),
                      QStringLiteral("Желтый"), QStringLiteral("Применить")}));
     EXPECT_EQ(AccessibleName(Form5->Button1), QStringLiteral("ОК"));
-    EXPECT_EQ(AccessibleName(Form2->Button1), QStringLiteral("Cохранить"));
+    // Spoken with the Cyrillic "С"; the captions keep their Latin "C".
+    EXPECT_EQ(AccessibleName(Form2->Button1), QStringLiteral("Сохранить"));
+    EXPECT_EQ(Form2->Button1->text(), QStringLiteral("Cохранить"));
+    EXPECT_EQ(AccessibleName(Form1), QStringLiteral("Создать тест"));
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Cоздать тест"));
     EXPECT_EQ(AccessibleName(Form2->Edit1), QStringLiteral("Введите имя файла:"))
         << "the name field is named by its prompt";
 }

@@ -29,14 +29,23 @@ if [ "${1:-}" = --on-session-bus ]; then
     trap cleanup EXIT
     sleep 0.5
     cd "$work"
-    LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 "$zet" &
-    zet_pid=$!
-    pids+=("$zet_pid")
-    # Orca's own messages in a locale every machine has (speech-dispatcher
-    # refuses one that is not generated); the program's texts are its own.
+    # Orca first, as on a desktop where it starts with the session, and the
+    # program once Orca listens. Orca's own messages in a locale every machine
+    # has (speech-dispatcher refuses one that is not generated); the
+    # program's texts are its own.
     LC_ALL=C.UTF-8 LANG=C.UTF-8 /usr/bin/python3 "$here/run_orca.py" "$work/orca.log" \
         >"$work/orca.out" 2>&1 &
     pids+=("$!")
+    for _ in $(seq 300); do
+        grep -q "ORCA: Starting ATSPI registry" "$work/orca.log" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep -q "ORCA: Starting ATSPI registry" "$work/orca.log" ||
+        { echo "FAIL: Orca did not start" >&2; cat "$work/orca.out" >&2; exit 1; }
+    sleep 1
+    LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 "$zet" &
+    zet_pid=$!
+    pids+=("$zet_pid")
     status=0
     /usr/bin/python3 "$here/speak_test.py" "$work/orca.log" "$work" || status=$?
     if [ "$status" -ne 0 ]; then
@@ -58,8 +67,9 @@ source "$here/../app/xvfb-session.sh"
 unset DBUS_SESSION_BUS_ADDRESS
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# Two questions of three answers, in Windows-1251 with CR LF.
-printf '2\r\n3\r\nСтолица России?\r\nМосква\r\nКиев\r\nМинск\r\n1\r\nСколько будет 2 + 2?\r\nТри\r\nПять\r\nЧетыре\r\n3\r\n' |
+# Two questions of three answers, in Windows-1251 with CR LF; the first one
+# takes three lines of the question box.
+printf '2\r\n3\r\nСтолица России? В каком городе, который стоит на берегу реки Москвы и был основан в двенадцатом веке князем Юрием Долгоруким, находится Кремль и заседает правительство страны?\r\nМосква\r\nКиев\r\nМинск\r\n1\r\nСколько будет 2 + 2?\r\nТри\r\nПять\r\nЧетыре\r\n3\r\n' |
     iconv -f UTF-8 -t CP1251 >"$xvfb_work/geo.zet"
 # A header whose answer count has no screen.
 printf '2\r\n5\r\n' >"$xvfb_work/five.zet"

@@ -106,20 +106,84 @@ def open_dialog():
     speech.expect("Открыть", "Имя файла")
 
 
+def enter_back(field, text, with_key="shift+Tab"):
+    """Shift+Tab back (or Tab on) into a filled field: Orca says its name,
+    then its whole text, once."""
+    start = speech.seen
+    key(with_key)
+    speech.expect(field, text)
+    time.sleep(1.5)
+    speech.read()
+    said = speech.said[start:]
+    with_text = [at for at, utterance in enumerate(said) if text in utterance]
+    named = [at for at, utterance in enumerate(said) if field in utterance]
+    if len(with_text) != 1 or not named or named[0] > with_text[0]:
+        fail("%s into %s said %s" % (with_key, field, said))
+    speech.seen = len(speech.said)
+
+
+def leave_quietly(next_control):
+    """Tab out of a field to the next control: Orca says only the control,
+    nothing of the field's selection going."""
+    start = speech.seen
+    key("Tab")
+    speech.expect(next_control)
+    said = speech.said[start:speech.seen]
+    if any("unselected" in utterance for utterance in said):
+        fail("leaving the field said %s" % said)
+
+
+def review_screen(lines_above, lines_below, *texts):
+    """Reads the window in Orca's flat review, from `lines_above` lines above
+    the focus to `lines_below` below it, and leaves the review; Orca must have
+    said each of the texts on the way."""
+    key("KP_Subtract")
+    speech.expect("Entering flat review")
+    start = speech.seen
+    for _ in range(lines_above):
+        key("KP_Home")
+        time.sleep(0.5)
+    for _ in range(lines_above + lines_below):
+        key("KP_Page_Up")
+        time.sleep(0.5)
+    key("KP_Subtract")
+    speech.expect("Leaving flat review")
+    reviewed = speech.said[start:speech.seen]
+    missing = [text for text in texts if not any(text in said for said in reviewed)]
+    if missing:
+        fail("flat review did not show %s; Orca said %s" % (missing, reviewed))
+
+
 speech = Speech()
 speech.expect("Тестер by ZET")
 time.sleep(3)
+
+# Orca started before the program, as it does with the desktop. The start
+# screen reviewed first leaves Orca holding the controls it found hidden
+# there; each one shown later is still seen as shown.
+review_screen(1, 2)
 
 # The first Alt after start-up opens the menu bar; Down opens "Файл".
 open_dialog()
 
 # A name typed while its completion shows, then Return: the runner comes back
-# active with question 1 read at once.
+# active with question 1 read at once, whole, with its number.
 type_text("geo.z")
 time.sleep(0.5)
 type_text("et")
 key("Return")
-speech.expect("Вопрос", "Столица России?")
+speech.expect("Вопрос 1", "Столица России?", "Кремль и заседает правительство страны?")
+
+# The question screen in flat review: the header, the question's number, the
+# answers and the button.
+review_screen(4, 8, "Количество вопросов: 2", "Количество вариантов ответа: 3", "ВОПРОС  1",
+              "Москва", "Минск", "Далее")
+
+# The arrow keys read the question line by line.
+key("Down")
+speech.expect("князем Юрием Долгоруким")
+key("Up")
+speech.expect("Столица России?")
 
 # Alt opens the menu bar, and it stays open, with the focus on the question.
 key("alt")
@@ -141,7 +205,7 @@ speech.expect("selected")
 key("Tab")
 speech.expect("Далее")
 key("space")
-speech.expect("Вопрос", "Сколько будет 2 + 2?")
+speech.expect("Вопрос 2", "Сколько будет 2 + 2?")
 
 # On a new question Tab enters the answers at answer 1 again.
 key("Tab")
@@ -198,7 +262,8 @@ speech.expect("Цвет dialog")
 key("Return")
 speech.expect("Тестер by ZET")
 
-# The font dialog's lists are named.
+# The font dialog's lists are named, and say their current item as the focus
+# enters them: the question's font, bold; its size box says its size once.
 key("alt")
 speech.expect("Файл")
 key("Right")
@@ -206,25 +271,50 @@ speech.expect("Настройки")
 key("Down")
 speech.expect("Шрифт")
 key("Return")
-speech.expect("Шрифт", "List")
+speech.expect("Шрифт", "List with")
+speech.expect(" of ")
 key("Tab")
 speech.expect("Начертание")
+speech.expect("Жирный", "3 of 4")
+enter_back("Размер", "12", "Tab")
+leave_quietly("Подчёркнутый")
+# The colour drop-down says the colour Down chooses, after the question's
+# blue.
+key("Tab")
+speech.expect("Зачёркнутый")
+key("Tab")
+speech.expect("Цвет:")
+key("Down")
+speech.expect("Фуксия")
 key("Escape")
 speech.expect("Тестер by ZET")
 
 # A test of two questions built with the keyboard alone.
+# The editor's title is spoken with the Cyrillic "С" its caption shows as a
+# Latin "C".
 choose("alt", 2, "Создать тест")
-speech.expect("Выберите количество вопросов")
+speech.expect("Создать тест frame", "Выберите количество вопросов")
+# The count screen reviewed leaves Orca holding the question screen's
+# controls as hidden.
+review_screen(1, 3, "Выберите количество вопросов")
 type_text("2")
 key("Tab")
 speech.expect("OK")
 key("space")
 speech.expect("Выберите количетство ответов:")
+# The answer count is said with what it is for.
 key("Down")
+speech.expect("2")
 key("Tab")
 speech.expect("OK")
+enter_back("Выберите количетство ответов:", "2")
+leave_quietly("OK")
 key("space")
 speech.expect("Вопрос 1")
+# The question screen in flat review: the counts, the prompts and the fields'
+# names.
+review_screen(4, 10, "Количество вопросов - 2", "Количество вариантов ответа - 2",
+              "Введите вопрос:", "Введите ответы:", "Правильный ответ:")
 for number, (question, correct) in enumerate((("Sky?", "Blue"), ("Grass?", "Green")), 1):
     if number == 2:
         speech.expect("Вопрос 2")
@@ -236,7 +326,9 @@ for number, (question, correct) in enumerate((("Sky?", "Blue"), ("Grass?", "Gree
     speech.expect("Ответ B")
     type_text("Red")
     key("Tab")
-    speech.expect("Правильный ответ", "Правильный ответ A")
+    speech.expect("Правильный ответ", "Правильный ответ A: " + correct)
+    enter_back("Ответ B", "Red")
+    leave_quietly("Правильный ответ A: " + correct)
     key("space")
     speech.expect("selected")
     key("Tab")
@@ -247,7 +339,7 @@ key("space")
 speech.expect("Сохранение", "Введите имя файла")
 type_text("built")
 key("Tab")
-speech.expect("Cохранить")
+speech.expect("Сохранить", "Введите имя файла: built")
 key("space")
 speech.expect("Тестер by ZET")
 
@@ -262,15 +354,28 @@ if content != b"2\r\n2\r\nSky?\r\nBlue\r\nRed\r\n1\r\nGrass?\r\nGreen\r\nRed\r\n
     fail("built.zet holds %r" % content)
 
 # "Создать тест" after a save shows the final screen again, read whole; Alt
-# opens the menu bar there.
+# opens the menu bar there. The save window shown a second time says the name
+# its field still holds.
+choose("alt", 2, "Создать тест")
+speech.expect("Готово", "Все 2 вопросов были созданы")
+key("space")
+speech.expect("Сохранение", "Введите имя файла: built")
+key("space")
+speech.expect("Тестер by ZET")
 choose("alt", 2, "Создать тест")
 speech.expect("Готово", "Все 2 вопросов были созданы")
 choose("alt", 1, "Выход")
+closing = speech.seen
 speech.expect("Тестер by ZET")
+time.sleep(1)
+speech.read()
+if any("selected" in said for said in speech.said[closing:]):
+    fail("closing the editor said %s" % speech.said[closing:])
 
-# "Создать тест" after "Выход" starts at the count prompt, in its field.
+# "Создать тест" after "Выход" starts at the count prompt, in its field,
+# with the count it keeps.
 choose("alt", 2, "Создать тест")
-speech.expect("Введите количество вопросов")
+speech.expect("Введите количество вопросов", "2")
 speech.silent_about("OK", 2)
 
 # "Выход" in the editor, then in the runner, ends the program; on the way a
@@ -282,4 +387,11 @@ type_text("five.zet")
 key("Return")
 speech.expect("Количество вариантов ответа: 5")
 choose("F10", 3, "Выход")
+
+# Nothing was said of a selection going, and no group was announced by its
+# role alone.
+speech.read()
+extra = [said for said in speech.said if "unselected" in said or said.startswith("panel.")]
+if extra:
+    fail("Orca said %s" % extra)
 print("PASS")

@@ -167,7 +167,8 @@ print("header:", " / ".join(header))
 
 def take_question(number, question, answers, tick):
     wait_for("question %d" % number, lambda: read_label("ВОПРОС") == "ВОПРОС  %d" % number)
-    box = wait_for("question box", lambda: find(runner, "text", "Вопрос"))
+    # The question box carries the question's number.
+    box = wait_for("question box", lambda: find(runner, "text", "Вопрос %d" % number))
     text = box.queryText().getText(0, -1)
     if text != question:
         fail("question %d reads %r" % (number, text))
