@@ -388,10 +388,11 @@ key("Return")
 speech.expect("Количество вариантов ответа: 5")
 choose("F10", 3, "Выход")
 
-# Nothing was said of a selection going, and no group was announced by its
-# role alone.
+# Nothing was said of a selection going, no group was announced by its role
+# alone, and no key was named after a drop-down.
 speech.read()
-extra = [said for said in speech.said if "unselected" in said or said.startswith("panel.")]
+extra = [said for said in speech.said
+         if "unselected" in said or said.startswith("panel.") or said.strip(" .") in ("Вниз", "Down")]
 if extra:
     fail("Orca said %s" % extra)
 print("PASS")
