@@ -21,7 +21,10 @@
 #              Russian;
 #   letters    the editor's 16-pixel "Правильный ответ:" has every stroke
 #              that Windows' own drawing of the same text and size has, and
-#              at 120, 144 and 192 dpi an answer "ЁЁЁ" keeps its dots;
+#              at 120, 144 and 192 dpi an answer "ЁЁЁ" keeps its dots; at
+#              these and at 96 dpi F10 opens the runner's first menu with no
+#              black band under the menu bar, open or closed again, and the
+#              drop-down painted, not black, on the whole screen;
 #   code-page  the window layer's test of the code page of test files
 #              (tests/platform/AnsiTest.cpp), built for Windows beside zet.exe,
 #              passes under wine as on Linux: all 256 bytes, every character.
@@ -210,6 +213,73 @@ letters)
         convert "$1" -crop "$2" +repage -colorspace Gray -threshold 50% -negate \
             -scale "${2%%x*}x1!" -threshold 0 -format "%[fx:round(mean*w)]" info:
     }
+    # The share of the pixels darker than `darkness` in each row of the area
+    # `geometry` of the image, from 0 (none) to 255 (all), a line a row.
+    dark_rows() {
+        local image=$1 geometry=$2 darkness=$3
+        convert "$image" -crop "$geometry" +repage -colorspace Gray -threshold "$darkness" -negate \
+            -scale "1x$(cut -dx -f2 <<<"${geometry%%+*}")!" -depth 8 gray:- |
+            od -An -v -tu1 | tr -s ' ' '\n' | grep .
+    }
+    # A window's place on the screen: WIDTH HEIGHT X Y.
+    window_place() {
+        xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+            /Width:/ {w = $2} /Height:/ {h = $2} END {print w, h, x, y}'
+    }
+    # The drop-down menu the program shows, a window of its own above the
+    # others, if one is shown.
+    shown_menu() {
+        local id
+        for id in $(xdotool search --onlyvisible --class '^zet\.exe$' 2>/dev/null); do
+            xwininfo -id "$id" 2>/dev/null |
+                awk '/Width:/ {w = $2} /Override Redirect State: yes/ {above = 1} END {exit !(above && w > 1)}' &&
+                { echo "$id"; return 0; }
+        done
+        return 1
+    }
+    # On a capture of the whole screen (as the user sees it: a capture of one
+    # window lacks what others cover), the count of bands of black rows, 2 or
+    # more rows each black over more than half its width, in the area; and
+    # whether the area is light (a menu painted, not black).
+    black_bands() {
+        dark_rows "$xvfb_work/screen.png" "$1" 5% |
+            awk '{ run = ($1 > 127) ? run + 1 : 0 } run == 2 { bands++ } END { print bands + 0 }'
+    }
+    is_light() {
+        [ "$(convert "$xvfb_work/screen.png" -crop "$1" -colorspace Gray -format "%[fx:mean > 0.5]" info:)" = 1 ]
+    }
+    # F10 opens the runner's first menu. Once its drop-down is painted, and
+    # again once Escape has closed it, no black band lies in the runner's
+    # client area, `client_height` high, under the menu bar.
+    expect_menu_unbroken() {
+        local runner=$1 client_height=$2 width height x y client menu= drop_down=
+        read -r width height x y < <(window_place "$runner")
+        client="${width}x$client_height+$x+$((y + height - client_height))"
+        xdotool windowactivate --sync "$runner"
+        xdotool key F10
+        for _ in $(seq 50); do
+            if menu=$(shown_menu); then
+                import -window root "$xvfb_work/screen.png"
+                read -r width height x y < <(window_place "$menu")
+                drop_down="${width}x$height+$x+$y"
+                is_light "$drop_down" && break
+            fi
+            sleep 0.1
+        done
+        [ -n "$menu" ] || steps_fail "F10 opened no menu"
+        is_light "$drop_down" || steps_fail "the drop-down menu at $drop_down is black"
+        [ "$(black_bands "$client")" -eq 0 ] || steps_fail "a black band under the menu bar while its menu is open"
+        xdotool key Escape
+        for _ in $(seq 50); do
+            shown_menu >/dev/null || break
+            sleep 0.1
+        done
+        shown_menu >/dev/null && steps_fail "Escape left the menu open"
+        import -window root "$xvfb_work/screen.png"
+        [ "$(black_bands "$client")" -eq 0 ] || steps_fail "a black band under the menu bar after its menu closed"
+        xdotool key Escape
+        echo "F10: the drop-down $drop_down painted, no black band under the menu bar, open or closed"
+    }
     text="Правильный ответ:"
     "$wine" "$(dirname "$zet_exe")/../tests/windows/program/draw_text.exe" Tahoma 16 "$text" \
         >/dev/null 2>&1 &
@@ -219,6 +289,7 @@ letters)
     # The line at 8 pixels from the window's corner.
     system_columns=$(ink_columns "$xvfb_work/reference.png" 150x22+4+6)
     start_program "$zet_exe" "$work"
+    expect_menu_unbroken "$runner" 385
     xdotool key alt Down Down Return
     editor=$(steps_window "Cоздать тест")
     xdotool type 2
@@ -242,9 +313,7 @@ letters)
     # "ЁЁЁ", keeps the dots above its letters: its rows of ink fall into two
     # runs, the dots' and the letters'.
     ink_row_runs() {
-        convert "$1" -crop "$2" +repage -colorspace Gray -threshold 50% -negate \
-            -scale "1x$(cut -dx -f2 <<<"${2%%+*}")!" -threshold 0 -depth 8 gray:- |
-            od -An -v -tu1 | tr -s ' ' '\n' | grep . |
+        dark_rows "$1" "$2" 50% |
             awk '{ ink = ($1 > 0) } ink && !before { runs++ } { before = ink } END { print runs + 0 }'
     }
     printf '1\r\n2\r\n?\r\nЁЁЁ\r\nЕЕЕ\r\n1\r\n' | iconv -f UTF-8 -t CP1251 >"$work/dots.zet"
@@ -264,6 +333,7 @@ letters)
             "$(((60 * dpi + 48) / 96))x$(((24 * dpi + 48) / 96 - 2))+$(((56 * dpi + 48) / 96))+$top")
         [ "$runs" -eq 2 ] ||
             steps_fail "at $dpi dpi 'ЁЁЁ' is drawn in $runs runs of rows, not as dots above letters"
+        expect_menu_unbroken "$runner" $(((385 * dpi + 48) / 96))
         close_expecting_exit_0 "$runner"
         echo "$dpi dpi: 'ЁЁЁ' with its dots"
     done
