@@ -691,6 +691,9 @@ public:
 
 protected:
     bool eventFilter(QObject* focusTaker, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) {
+            return false;
+        }
         const auto* focus = static_cast<QFocusEvent*>(event);
         if (event->type() == QEvent::FocusIn &&
             (focus->reason() == Qt::TabFocusReason || focus->reason() == Qt::BacktabFocusReason)) {
