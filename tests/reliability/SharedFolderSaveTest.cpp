@@ -8,6 +8,7 @@
 
 #include "BigTest.h"
 #include "FileAccess.h"
+#include "runtime/AccessList.h"
 #include "runtime/FileSizeLimit.h"
 #include "runtime/SystemFilePosix.h"
 #include "runtime/TemporaryFolder.h"
@@ -192,21 +193,6 @@ struct PlantedFile {
     bool Linked;
     Landing Expected;
 };
-
-// What the access control list of `name` is, as getfacl shows it.
-std::string AccessListOf(const std::filesystem::path& name) {
-    std::string listing;
-    const std::string command =
-        "getfacl --omit-header --numeric '" + name.string() + "' 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char piece[256];
-        for (std::size_t count; (count = fread(piece, 1, sizeof piece, pipe)) > 0;) {
-            listing.append(piece, count);
-        }
-        pclose(pipe);
-    }
-    return listing;
-}
 
 // The file of the test's name decides how a save by "nobody" lands, and it
 // keeps its owner and group and whom it lets in. A file another user left in

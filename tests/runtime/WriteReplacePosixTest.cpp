@@ -2,6 +2,7 @@
 // paths: the file without a name that Linux makes, and the hidden temporary
 // name used where the file system makes no such files.
 
+#include "runtime/AccessList.h"
 #include "runtime/Exceptions.h"
 #include "runtime/FileSizeLimit.h"
 #include "runtime/KilledSave.h"
@@ -166,19 +167,6 @@ TEST_P(ReplacingWrite, ReplacedFileKeepsItsOwnerAndGroup) {
     EXPECT_EQ(folder_.Read("test.zet"), "new\r\n");
 }
 
-// What `command` prints on its standard output.
-std::string OutputOf(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char piece[256];
-        for (std::size_t count; (count = fread(piece, 1, sizeof piece, pipe)) > 0;) {
-            output.append(piece, count);
-        }
-        pclose(pipe);
-    }
-    return output;
-}
-
 // The value of the extended attribute `name` of the file, empty if it has none.
 std::string AttributeOf(const std::filesystem::path& file, const char* name) {
     char value[256];
@@ -214,9 +202,6 @@ TEST_P(ReplacingWrite, ReplacedFileKeepsExactlyItsAccessControlListAndAttributes
         return std::system(
             ("setfacl " + arguments + " '" + name.string() + "' 2>/dev/null").c_str());
     };
-    const auto listing = [](const std::filesystem::path& name) {
-        return OutputOf("getfacl --omit-header --numeric '" + name.string() + "' 2>/dev/null");
-    };
     int number = 0;
     for (const AccessLists& lists : cases) {
         SCOPED_TRACE(lists.Case);
@@ -235,9 +220,9 @@ TEST_P(ReplacingWrite, ReplacedFileKeepsExactlyItsAccessControlListAndAttributes
         if (setxattr(target.c_str(), "user.zet.class", "7b", 2, 0) != 0) {
             GTEST_SKIP() << "no extended attributes of the user's here";
         }
-        const std::string earlier = listing(target);
+        const std::string earlier = AccessListOf(target);
         Save(target);
-        EXPECT_EQ(listing(target), earlier);
+        EXPECT_EQ(AccessListOf(target), earlier);
         EXPECT_EQ(ModeOf(target), 0640u);
         EXPECT_EQ(AttributeOf(target, "user.zet.class"), "7b");
         EXPECT_EQ(folder_.Read(folder + "/test.zet"), "new\r\n");
@@ -247,7 +232,7 @@ TEST_P(ReplacingWrite, ReplacedFileKeepsExactlyItsAccessControlListAndAttributes
         // file does.
         if (lists.NewFileEntry != nullptr) {
             Save(folder_ / folder / "new.zet");
-            const std::string made = listing(folder_ / folder / "new.zet");
+            const std::string made = AccessListOf(folder_ / folder / "new.zet");
             EXPECT_NE(made.find(lists.NewFileEntry), std::string::npos) << made;
         }
     }
