@@ -20,6 +20,10 @@ BUILD_PACKAGES=(g++ make cmake qt6-base-dev qt6-translations-l10n libxkbcommon-d
 # clipboard tool, OCR with its Russian data to read the screen back, and the
 # locale sources for a Russian wine.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev acl xvfb openbox xdotool wmctrl x11-utils x11-xkb-utils imagemagick clang-format dbus clang libclang-rt-14-dev valgrind at-spi2-core python3 python3-pyatspi orca speech-dispatcher desktop-file-utils dpkg-dev file g++-mingw-w64-x86-64-posix wine64 googletest ninja-build nsis xclip tesseract-ocr tesseract-ocr-rus locales)
+# And for the checks of the packages: Debian's checker of packages (lintian),
+# the AppStream validator, man to render the manual pages and 7-Zip to unpack
+# the Windows installer.
+TEST_PACKAGES+=(lintian appstream man-db p7zip-full)
 
 # Whether the Debian package is installed.
 package_installed() {

@@ -1,8 +1,9 @@
-; The Windows installer of ZET, made with NSIS: puts zet.exe and its text in
-; Program Files\ZET, adds a Start-menu entry for every user and an entry in
-; "Apps and features" whose uninstaller removes all of it again. Defines given
-; by the build: VERSION, PROGRAM (zet.exe), TEXT (readme.txt), ICON (zet.ico),
-; OUTPUT (the installer to write).
+; The Windows installer of ZET, made with NSIS: shows the licences, puts
+; zet.exe, its text and the licences in Program Files\ZET, adds a Start-menu
+; entry for every user and an entry in "Apps and features" whose uninstaller
+; removes all of it again. Defines given by the build: VERSION, PROGRAM
+; (zet.exe), TEXT (readme.txt), LICENSE (license.txt), ICON (zet.ico), OUTPUT
+; (the installer to write).
 Unicode true
 ; A 64-bit installer, like the program: it runs where zet.exe runs.
 Target amd64-unicode
@@ -18,6 +19,12 @@ RequestExecutionLevel admin
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; The licences first. The GNU GPL asks no one to accept it to install or run
+; the program, so the page goes on with "Далее" rather than "I agree".
+!define MUI_LICENSEPAGE_TEXT_TOP "ZET распространяется на условиях GNU GPL, в нём собрана Qt на условиях GNU LGPL."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Принимать лицензию для установки и запуска ZET не нужно: она говорит, на каких условиях программу можно распространять и изменять. Этот текст будет установлен рядом с программой (license.txt)."
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -36,6 +43,7 @@ Section
     SetOutPath "$INSTDIR"
     File "/oname=zet.exe" "${PROGRAM}"
     File "/oname=readme.txt" "${TEXT}"
+    File "/oname=license.txt" "${LICENSE}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     ; The entry starts the program in the Documents folder of whoever starts
     ; it, a folder that user may write: its first save goes there. (The
@@ -58,6 +66,7 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\ZET.lnk"
     Delete "$INSTDIR\zet.exe"
     Delete "$INSTDIR\readme.txt"
+    Delete "$INSTDIR\license.txt"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

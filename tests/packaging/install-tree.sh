@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` of a build folder into a fresh prefix: the executable, the
-# desktop entry and the icon as a hicolor tree, each where GNUInstallDirs puts
-# it, and nothing else. The entry names an icon and a command that exist.
+# desktop entry, the icon as a hicolor tree, the AppStream metadata, the
+# manual page in English and Russian, the copyright file and the changelog,
+# each where GNUInstallDirs puts it, and nothing else. The entry names an icon
+# and a command that exist.
 set -euo pipefail
 build=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -10,7 +12,8 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-expected=(bin/zet share/applications/org.zet.Zet.desktop)
+expected=(bin/zet share/applications/org.zet.Zet.desktop share/metainfo/org.zet.Zet.metainfo.xml
+    share/man/man1/zet.1.gz share/man/ru/man1/zet.1.gz share/doc/zet/copyright share/doc/zet/changelog.gz)
 for size in 32 48 64 96 128; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/org.zet.Zet.png")
 done

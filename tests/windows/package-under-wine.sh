@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The Windows package as a Windows user gets it. The zip holds zet.exe, the
-# very file that was built, and its text. The installer, run silently under
-# wine, puts zet.exe and the text in Program Files\ZET, makes a Start-menu
-# entry and an "Apps and features" entry. Then, as a teacher with an ordinary
+# very file that was built, its text and license.txt: ZET's licence and that
+# of the Qt inside zet.exe, each named and given whole, and where the source
+# is. The installer holds the same three files; started, it shows the
+# licences first; run silently under wine, it puts zet.exe, the text and the
+# licences in Program Files\ZET, makes a Start-menu entry and an "Apps and
+# features" entry. Then, as a teacher with an ordinary
 # account: the Start-menu entry starts the program, a test is built and saved,
 # and it lands in her Documents; it is opened through Windows' own open
 # dialog and shown. The program and its toolkit leave nothing in the registry,
@@ -31,16 +34,51 @@ export LC_CTYPE=C.UTF-8
 source "$here/../app/xvfb-session.sh"
 source "$here/program-steps.sh"
 
+# A package's license.txt: the GNU GPL (ZET's) and the GNU LGPL (Qt's), word
+# for word as the repository's LICENSE and LICENSE.LGPL-3, each named with
+# what it covers, and where the source is.
+expect_licences() {
+    /usr/bin/python3 - "$1" "$here/../../LICENSE" "$here/../../LICENSE.LGPL-3" <<'PYTHON' ||
+import sys
+shown = open(sys.argv[1], encoding="utf-8-sig", newline="").read()
+problems = []
+if "\n" in shown.replace("\r\n", ""):
+    problems.append("a line not ended by CR LF")
+shown = shown.replace("\r\n", "\n")
+for licence in sys.argv[2:]:
+    if open(licence).read() not in shown:
+        problems.append(f"not the whole of {licence}")
+words = " ".join(shown.split())
+for text in ("GPL-3.0-or-later", "Qt 6.", "GNU Lesser General Public License version 3",
+             "the complete source of this program", "section 6 of the GNU GPL"):
+    if text not in words:
+        problems.append(f"no '{text}'")
+if problems:
+    sys.exit("; ".join(problems))
+PYTHON
+        steps_fail "$1 does not hold the licences"
+}
+
 unpacked=$xvfb_work/unpacked
 mkdir "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip")
-[ "$(cd "$unpacked" && ls | sort | tr '\n' ' ')" = "readme.txt zet.exe " ] ||
+[ "$(cd "$unpacked" && ls | sort | tr '\n' ' ')" = "license.txt readme.txt zet.exe " ] ||
     steps_fail "the zip holds: $(ls "$unpacked")"
 cmp "$unpacked/zet.exe" "$zet_exe" || steps_fail "the zip's zet.exe is not the one built"
 grep -q "zet.exe" "$unpacked/readme.txt" || steps_fail "the zip's text does not name zet.exe"
-echo "zip: zet.exe and readme.txt"
+grep -q "license.txt" "$unpacked/readme.txt" || steps_fail "the zip's text does not name license.txt"
+expect_licences "$unpacked/license.txt"
+echo "zip: zet.exe, readme.txt and license.txt"
 
 [ -n "$setup" ] || { echo "PASS: the zip (no installer: nsis is not installed)"; exit 0; }
+
+# What the installer carries, as 7-Zip unpacks it: the zip's files.
+inside=$xvfb_work/installer
+7z x -y -o"$inside" "$setup" >/dev/null || steps_fail "7z cannot unpack the installer"
+for file in zet.exe readme.txt license.txt; do
+    cmp "$inside/$file" "$unpacked/$file" || steps_fail "the installer's $file is not the zip's"
+done
+echo "installer: zet.exe, readme.txt and license.txt"
 
 # The teacher's account: a home, a temporary folder and the wine prefix of
 # her own, reached through the session's folder.
@@ -74,12 +112,27 @@ wineserver=$teacher/bin/wineserver
 source "$here/wine-prefix.sh"
 trap 'wine_stop; xvfb_cleanup' EXIT
 
+# Started as a user starts it, the installer's first page shows the
+# licences; closed there, it installs nothing.
+"$wine" "$setup" >/dev/null 2>&1 &
+setup_pid=$!
+# (NSIS captions it "Установка", the program's name and a space.)
+version=$(basename "$setup" | sed 's/^zet-\(.*\)-windows-x64-setup.exe$/\1/')
+setup_window=$(steps_window "Установка ZET $version ")
+steps_expect_on_screen "$setup_window" "Лицензионное соглашение" "распространяется на условиях" "Полный текст" \
+    "для установки и запуска"
+wmctrl -i -c "$setup_window"
+wait "$setup_pid" || true
+[ ! -e "$WINEPREFIX/drive_c/Program Files/ZET" ] || steps_fail "the installer closed on its licence page installed something"
+echo "installer: the licences shown before installing"
+
 "$wine" "$setup" /S >/dev/null 2>&1
 folder="$WINEPREFIX/drive_c/Program Files/ZET"
 entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/ZET.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZET'
 cmp "$folder/zet.exe" "$zet_exe" || steps_fail "the installer put no zet.exe or another one in $folder"
 [ -f "$folder/readme.txt" ] && [ -f "$folder/uninstall.exe" ] || steps_fail "installed: $(ls "$folder")"
+cmp "$folder/license.txt" "$unpacked/license.txt" || steps_fail "the installer put no license.txt or another one in $folder"
 [ -f "$entry" ] || steps_fail "no Start-menu entry ZET.lnk"
 "$wine" reg query "$key" /v DisplayName 2>/dev/null | grep -q "ZET" || steps_fail "no uninstall entry"
 echo "installer: $(ls "$folder" | tr '\n' ' ')and the Start-menu entry"
