@@ -15,7 +15,12 @@ int main(int argc, char* argv[]) {
         std::fputs(noDisplay, stderr);
         return 1;
     }
-    const auto qtApplication = StartApplication(argc, argv, noDisplay);
+    // The program reads no command line: the toolkit is given the program's
+    // name alone, so that none of its own options (-platform, -display,
+    // -reverse, -style and the rest) changes what the program shows.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    const auto qtApplication = StartApplication(toolkitArgc, toolkitArgv, noDisplay);
     LoadFonts();
     TApplication application(QString::fromLocal8Bit(argv[0]));
 
