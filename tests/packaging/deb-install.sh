@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package on this machine: CPack makes it from the build folder, its
 # dependencies are the ones dpkg-shlibdeps read from the shared libraries,
-# apt-get installs it, the installed /usr/bin/zet starts from an empty folder
-# under Xvfb and shows its window, writing no file, and purging the package
-# leaves none of its files behind.
+# apt-get installs it, man finds its manual page, the installed /usr/bin/zet
+# starts from an empty folder under Xvfb and shows its window, writing no
+# file, and purging the package leaves none of its files behind.
 #
 # Needs root (or sudo without a password); skipped otherwise. Installs and
 # removes the system-wide package "zet".
@@ -56,6 +56,11 @@ installed=true
 dpkg-query -W -f='${Status}' zet | grep -q 'install ok installed' || fail "the package is not installed"
 for file in $files; do
     [ -e "$file" ] || fail "$file is missing after installing"
+done
+# man finds the installed manual page, in Russian for a Russian reader.
+for language in C:/usr/share/man/man1 ru:/usr/share/man/ru/man1; do
+    found=$(man -w -L "${language%%:*}" zet 2>/dev/null) || true
+    [ "$found" = "${language#*:}/zet.1.gz" ] || fail "man zet for the language ${language%%:*} finds '$found'"
 done
 
 # Started from an empty folder with an empty home: one window, then closed
