@@ -1,9 +1,8 @@
-; The Windows installer of ZET, made with NSIS: shows the licences, puts
-; zet.exe, its text and the licences in Program Files\ZET, adds a Start-menu
-; entry for every user and an entry in "Apps and features" whose uninstaller
-; removes all of it again. Defines given by the build: VERSION, PROGRAM
-; (zet.exe), TEXT (readme.txt), LICENSE (license.txt), ICON (zet.ico), OUTPUT
-; (the installer to write).
+; The Windows installer of ZET, made with NSIS: puts zet.exe and its text in
+; Program Files\ZET, adds a Start-menu entry for every user and an entry in
+; "Apps and features" whose uninstaller removes all of it again. Defines given
+; by the build: VERSION, PROGRAM (zet.exe), TEXT (readme.txt), ICON (zet.ico),
+; OUTPUT (the installer to write).
 Unicode true
 ; A 64-bit installer, like the program: it runs where zet.exe runs.
 Target amd64-unicode
@@ -19,8 +18,10 @@ RequestExecutionLevel admin
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-; The licences first. The GNU GPL asks no one to accept it to install or run
-; the program, so the page goes on with "Далее" rather than "I agree".
+; The licences first: LICENSE, given by the build, is license.txt, which is
+; also installed beside the program. The GNU GPL asks no one to accept it to
+; install or run the program, so the page goes on with "Далее" rather than
+; "I agree".
 !define MUI_LICENSEPAGE_TEXT_TOP "ZET распространяется на условиях GNU GPL, в нём собрана Qt на условиях GNU LGPL."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "Принимать лицензию для установки и запуска ZET не нужно: она говорит, на каких условиях программу можно распространять и изменять. Этот текст будет установлен рядом с программой (license.txt)."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
