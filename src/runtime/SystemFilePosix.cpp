@@ -432,7 +432,7 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
 
 // Takes the room of the first `size` bytes of the file open as `descriptor`
 // where the file system cannot reserve it (ext2, ext3, NFS before 4.2, many
-// FUSE file systems): a file longer than it is now is grown to that length by
+// FUSE file systems): a file shorter than that is grown to that length by
 // writing zeros past its end, which takes the room, and flushed, so that a
 // disk too full fails here, before a byte of the text the file holds is
 // written over; the file is then cut back to its earlier length. What lies
