@@ -307,6 +307,12 @@ void TForm::Show() {
 }
 
 void TForm::Hide() {
+    // The control to give the focus back to stays the one that had it as the
+    // form was hidden: the toolkit may have moved the hidden form's focus
+    // since, and the user never saw it there.
+    if (isHidden()) {
+        return;
+    }
     focusOnHide_ = focusWidget();
     hide();
 }

@@ -58,7 +58,8 @@ public:
     void Show();
 
     // Makes the form invisible; its controls keep their state, and the control
-    // that had the focus has it again when the form is next shown.
+    // that had the focus has it again when the form is next shown. Nothing
+    // happens when the form is hidden already.
     void Hide();
 
     // Runs OnClose; then ends the program if this is the main form, and hides

@@ -465,4 +465,48 @@ TEST_F(KeyboardTest, CreateTestAfterExitStartsInTheCountField) {
     EXPECT_EQ(Focus(), Form1->Edit1);
 }
 
+// The editor left by "Выход" from its final screen, the save window still
+// open: "Cохранить" hides the editor once more, which changes nothing, and
+// the next test starts in the count field too.
+TEST_F(KeyboardTest, CreateTestAfterExitAndASaveStartsInTheCountField) {
+    QDir::setCurrent(folder_.path());
+    ChooseByKeyboard(Form3, 0, 1, QStringLiteral("Создать тест"));
+    ASSERT_TRUE(WaitActive(Form1));
+    Type(QStringLiteral("1"));
+    ASSERT_TRUE(TabTo(Form1->Button1));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(TabTo(Form1->ComboBox1));
+    Press(Qt::Key_Down);
+    ASSERT_TRUE(TabTo(Form1->Button2));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(TabTo(Form1->RadioButton1));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
+    ASSERT_TRUE(TabTo(Form1->Button3));
+    Press(Qt::Key_Space);
+    ASSERT_EQ(Focus(), Form1->Button4);
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitActive(Form2));
+
+    Form1->activateWindow();
+    ChooseByKeyboard(Form1, 0, 0, QStringLiteral("Выход"));
+    ASSERT_TRUE(WaitUntil([] { return Form1->isHidden(); }));
+    ASSERT_TRUE(Form2->isVisible());
+    Form2->activateWindow();
+    ASSERT_TRUE(WaitActive(Form2));
+    ASSERT_TRUE(TabTo(Form2->Edit1));
+    Type(QStringLiteral("left"));
+    ASSERT_TRUE(TabTo(Form2->Button1));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([] { return Form2->isHidden(); }));
+    ASSERT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("left.zet"))));
+
+    // The runner was shown all along, so nothing activated it again.
+    Form3->activateWindow();
+    ASSERT_TRUE(WaitActive(Form3));
+    ChooseByKeyboard(Form3, 0, 1, QStringLiteral("Создать тест"));
+    ASSERT_TRUE(WaitActive(Form1));
+    EXPECT_EQ(Focus(), Form1->Edit1);
+}
+
 } // namespace
