@@ -261,7 +261,7 @@ TEST_F(KeyboardTest, SettingsAndAuthorWindowsWorkWithTheKeyboard) {
     ChooseByKeyboard(Form3, 1, 1, QStringLiteral("Цвет"));
     ASSERT_TRUE(WaitUntil([] { return Form4->isVisible(); }));
     ASSERT_TRUE(WaitActive(Form4));
-    Press(Qt::Key_Tab);
+    Press(Qt::Key_Down);
     EXPECT_EQ(Focus(), Form4->RadioButton1);
     Press(Qt::Key_Space);
     EXPECT_EQ(ChosenColor, clRed);
@@ -277,6 +277,45 @@ TEST_F(KeyboardTest, SettingsAndAuthorWindowsWorkWithTheKeyboard) {
     auto fontDialog = ExpectModal({}, "QDialog");
     ChooseByKeyboard(Form3, 1, 0, QStringLiteral("Шрифт"));
     EXPECT_TRUE(WaitUntil([fontDialog] { return fontDialog->Seen; }));
+}
+
+// With no colour ticked, Tab and Shift+Tab leave the focus on "Применить":
+// an unticked colour takes it by the mouse and the arrow keys only. The
+// ticked colour is in the Tab key's path.
+TEST_F(KeyboardTest, AnUntickedColourTakesTheFocusByTheArrowKeysOnly) {
+    ChooseByKeyboard(Form3, 1, 1, QStringLiteral("Цвет"));
+    ASSERT_TRUE(WaitActive(Form4));
+    ASSERT_EQ(Focus(), Form4->Button1);
+    const std::pair<Qt::KeyboardModifiers, const char*> tabs[] = {{Qt::NoModifier, "Tab"},
+                                                                  {Qt::ShiftModifier, "Shift+Tab"}};
+    for (const auto& [modifiers, name] : tabs) {
+        Press(Qt::Key_Tab, modifiers);
+        EXPECT_EQ(Focus(), Form4->Button1) << name;
+    }
+    for (Qt::Key arrow : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
+        Form4->Button1->setFocus(Qt::OtherFocusReason);
+        Press(arrow);
+        EXPECT_EQ(Focus(), Form4->RadioButton1) << "arrow key " << arrow;
+    }
+    Press(Qt::Key_Down);
+    ASSERT_EQ(Focus(), Form4->RadioButton2);
+    EXPECT_FALSE(Form4->RadioButton2->isChecked());
+    for (const auto& [modifiers, name] : tabs) {
+        Form4->RadioButton2->setFocus(Qt::OtherFocusReason);
+        Press(Qt::Key_Tab, modifiers);
+        EXPECT_EQ(Focus(), Form4->Button1) << name << " from an unticked colour";
+    }
+
+    Form4->RadioButton2->setFocus(Qt::OtherFocusReason);
+    Press(Qt::Key_Space);
+    ASSERT_EQ(ChosenColor, clBlue);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form4->Button1);
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(Focus(), Form4->RadioButton2) << "Shift+Tab comes back to the ticked colour";
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form4->RadioButton2) << "Tab comes round to the ticked colour";
 }
 
 TEST_F(KeyboardTest, ATestIsBuiltAndSavedWithTheKeyboardAlone) {
