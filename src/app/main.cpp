@@ -7,7 +7,15 @@
 #include <QApplication>
 #include <cstdio>
 
+#ifdef _WIN32
+#include "StartWindows.h"
+#endif
+
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    AnnounceRunning();
+    MoveToDocumentsFromProgramFolder();
+#endif
     const char* const noDisplay =
         "zet: no display to show its windows on. To run it without one, start it in a virtual X "
         "server: xvfb-run -a zet\n";
