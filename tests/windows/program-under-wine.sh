@@ -16,6 +16,9 @@
 #   bad-file   a test whose count is not a number gives its message in the
 #              error box (copied from the box with Ctrl+C, as Windows' message
 #              boxes allow) under the application's title;
+#   bad-name   a save under a name holding ":" gives "Invalid filename." in
+#              the error box and writes nothing; the editor and the save
+#              window stay, and the name corrected saves the test;
 #   russian    under a Russian locale the open dialog and the font dialog
 #              are Windows' own common dialogs (window class #32770), in
 #              Russian;
@@ -184,6 +187,27 @@ bad-file)
     steps_window_gone Zet
     close_expecting_exit_0 "$runner"
     echo "PASS: the error box of zet.exe said: 'два' is not a valid integer value."
+    ;;
+bad-name)
+    start_program "$zet_exe" "$work"
+    steps_fill_test "Столица России?" "Москва" "Киев" "Два плюс два?" "Три" "Четыре"
+    steps_save_as "$steps_save_window" "test: 1"
+    steps_window Zet >/dev/null
+    xdotool key ctrl+c
+    sleep 0.5
+    copied=$(xclip -selection clipboard -o | tr -d '\r')
+    grep -qxF "Invalid filename." <<<"$copied" || steps_fail "the error box says: $copied"
+    xdotool key Return
+    steps_window_gone Zet
+    [ -z "$(ls -A "$work")" ] || steps_fail "the refused save left: $(ls -A "$work")"
+    [ -n "$(steps_windows_captioned "Cоздать тест")" ] || steps_fail "the editor is gone"
+    [ -n "$(steps_windows_captioned "Сохранение")" ] || steps_fail "the save window is gone"
+    [ -z "$(steps_windows_captioned "$runner_caption")" ] || steps_fail "the runner is shown"
+    steps_save_as "$steps_save_window" "test 1"
+    steps_window_gone "Сохранение"
+    [ -f "$work/test 1.zet" ] || steps_fail "the corrected name saved nothing: $(ls -A "$work")"
+    close_expecting_exit_0 "$(steps_window "$runner_caption")"
+    echo "PASS: 'test: 1' gave 'Invalid filename.' with the windows kept; 'test 1' was saved"
     ;;
 russian)
     lister=$(dirname "$zet_exe")/../tests/windows/program/top_windows.exe
