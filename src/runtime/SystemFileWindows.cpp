@@ -115,6 +115,9 @@ int CheckedPath(const std::filesystem::path& name, std::filesystem::path& checke
     }
     full.resize(
         GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+    if (full.empty()) {
+        return LastErrorCode();
+    }
     if (!IsOrdinaryPath(full)) {
         return InvalidFilenameCode;
     }
@@ -165,7 +168,7 @@ int NewTemporaryName(const std::filesystem::path& target, std::filesystem::path&
 }
 
 // Whether the files open as `one` and `other` (each with read or write
-// access) have the same owner; false where the system tells either owner.
+// access) have the same owner; false where the system does not tell both.
 bool SameOwner(HANDLE one, HANDLE other) {
     PSID owners[2] = {};
     PSECURITY_DESCRIPTOR descriptors[2] = {};
