@@ -13,6 +13,8 @@ add_library(zet_core STATIC
     ${CMAKE_CURRENT_LIST_DIR}/storage/TestFile.cpp)
 if(WIN32)
     target_sources(zet_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/runtime/SystemFileWindows.cpp)
+    # The hidden names of a save come from the system's random source.
+    target_link_libraries(zet_core PRIVATE bcrypt)
 else()
     target_sources(zet_core PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/runtime/AccessCopyPosix.cpp

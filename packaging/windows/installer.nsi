@@ -39,6 +39,35 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "ZET developers"
 
+; While zet.exe runs, Windows lets no installer replace it nor an uninstaller
+; remove it: both say so and wait until it is closed. The program holds the
+; named mutex below (src/app/StartWindows.h) while it runs; another
+; account's program shows as a mutex that this one may not open.
+!define ZET_RUNNING_MUTEX "Global\ZET.Running"
+!macro ZET_WAIT_UNTIL_CLOSED TEXT
+    zet_check:
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${ZET_RUNNING_MUTEX}") p .r0 ?e'
+        Pop $1
+        IntPtrCmp $0 0 zet_not_opened zet_running zet_running
+    zet_running:
+        System::Call 'kernel32::CloseHandle(p r0)'
+        Goto zet_ask
+    zet_not_opened:
+        IntCmp $1 5 zet_ask zet_closed zet_closed
+    zet_ask:
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${TEXT}" /SD IDCANCEL IDRETRY zet_check
+        Abort
+    zet_closed:
+!macroend
+
+Function .onInit
+    !insertmacro ZET_WAIT_UNTIL_CLOSED "Программа ZET запущена. Закройте её и нажмите «Повторить», чтобы продолжить установку, или «Отмена», чтобы выйти."
+FunctionEnd
+
+Function un.onInit
+    !insertmacro ZET_WAIT_UNTIL_CLOSED "Программа ZET запущена. Закройте её и нажмите «Повторить», чтобы продолжить удаление, или «Отмена», чтобы выйти."
+FunctionEnd
+
 Section
     SetShellVarContext all
     SetOutPath "$INSTDIR"
@@ -46,11 +75,11 @@ Section
     File "/oname=readme.txt" "${TEXT}"
     File "/oname=license.txt" "${LICENSE}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
-    ; The entry starts the program in the Documents folder of whoever starts
-    ; it, a folder that user may write: its first save goes there. (The
-    ; output folder is the shortcut's start folder; set by hand, it is not
-    ; made, and the system expands the variable at each start.)
-    StrCpy $OUTDIR "%USERPROFILE%\Documents"
+    ; The entry starts the program in its own folder (the output folder is
+    ; the shortcut's start folder), where no test of a user belongs: started
+    ; there, the program works in the Documents of whoever starts it, as the
+    ; shell resolves them for that user, moved to OneDrive or a network home
+    ; included.
     CreateShortCut "$SMPROGRAMS\ZET.lnk" "$INSTDIR\zet.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "ZET"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#ifdef _WIN32
+#include "StartWindows.h"
+#endif
+
 namespace {
 
 // The one line the program ends with where it cannot show its windows.
@@ -23,6 +27,10 @@ std::string NoDisplayLine(const DisplayCheck& display) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    AnnounceRunning();
+    MoveToDocumentsFromProgramFolder();
+#endif
     const DisplayCheck display = CheckDisplay(argc, argv);
     const std::string noDisplay = NoDisplayLine(display);
     if (!display.Available) {

@@ -48,7 +48,8 @@ struct NewFile {
     // where none is needed.
     Handle Folder = NoHandle;
     // The file whose place it takes: the name asked for, or, when that is a
-    // symbolic link, the file the link leads to.
+    // symbolic link, the file the link leads to; on Windows the name's full
+    // path as it was checked.
     std::filesystem::path Target;
     // The hidden name it is written under until then; empty while it has no
     // name at all, and when it is written in place.

@@ -58,7 +58,11 @@ public:
     // leaves that untouched; a failure after that leaves it holding part of
     // the new text. Raises at once, before anything changes, when the name
     // cannot be written; a name holding a zero character, which no file name
-    // can hold, is refused with code 3.
+    // can hold, is refused with code 3, and so is on Windows a name that
+    // would not be a file of that name or could not be opened again: a ":"
+    // but a drive's, a character of < > " | ? * or a control character, a
+    // device's name (NUL, CON, COM1 and the like, with any extension), or a
+    // full path longer than 259 characters.
     static TextFile CreateReplacing(const std::filesystem::path& name);
 
     // Reads one line: LF ends it, CR is dropped wherever it stands, at most

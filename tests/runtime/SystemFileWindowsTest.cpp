@@ -1,6 +1,6 @@
-// The Windows file calls: the system's own error codes, the sharing of a file
-// being written or read, the replacement of the earlier file in one step, and
-// names outside ASCII.
+// The Windows file calls: the system's own error codes, the names a save
+// refuses, the sharing of a file being written or read, the replacement of the
+// earlier file in one step keeping what it had, and names outside ASCII.
 
 #include "runtime/SystemFileWindows.h"
 #include "runtime/Exceptions.h"
@@ -21,6 +21,9 @@
 #include <vector>
 
 #include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
 
 namespace {
 
@@ -129,6 +132,43 @@ std::string BytesOf(const std::filesystem::path& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Of the file `name`: the part of its security descriptor that `part` asks
+// for (OWNER_SECURITY_INFORMATION, DACL_SECURITY_INFORMATION), in the
+// system's text form; empty where the system tells none.
+std::wstring SecurityOf(const std::filesystem::path& name, SECURITY_INFORMATION part) {
+    const HANDLE file = CreateFileW(name.c_str(), READ_CONTROL,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    std::wstring text;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, part, nullptr, nullptr, nullptr, nullptr,
+                        &descriptor) == ERROR_SUCCESS) {
+        LPWSTR converted = nullptr;
+        if (ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, part,
+                                                                 &converted, nullptr)) {
+            text = converted;
+            LocalFree(converted);
+        }
+        LocalFree(descriptor);
+    }
+    CloseHandle(file);
+    return text;
+}
+
+// The system's number of the file `name` on its volume: the same file has the
+// same number under any name.
+std::uint64_t FileNumberOf(const std::filesystem::path& name) {
+    const HANDLE file = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION information{};
+    GetFileInformationByHandle(file, &information);
+    CloseHandle(file);
+    return (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+}
+
 class WindowsFile : public testing::Test {
 protected:
     std::filesystem::path Target() const { return folder_ / "test.zet"; }
@@ -155,9 +195,131 @@ TEST_F(WindowsFile, RefusalsCarryTheSystemsCodes) {
     EXPECT_EQ(FailureCode([&] { TextFile::OpenForReading("NUL"); }), 5);
     EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(folder_ / "missing" / "a.zet"); }), 3);
     EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(folder_ / "folder.zet"); }), 5);
-    EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(folder_ / "a?b.zet"); }), 123);
     EXPECT_EQ(Names(), (WideNames{L"folder.zet", L"test.zet"}));
     EXPECT_EQ(folder_.Read("test.zet"), "old\r\n");
+}
+
+// Names that Windows would take for something else than a file of that name,
+// or that it could not open again: each is refused with "Invalid filename"
+// before anything is opened or written.
+struct RefusedName {
+    const wchar_t* name;
+    // Whether the name lies in the test's folder; otherwise it is used as it
+    // stands.
+    bool inFolder;
+};
+
+void PrintTo(const RefusedName& refused, std::ostream* out) {
+    *out << std::filesystem::path(refused.name).string();
+}
+
+class WindowsRefusedName : public testing::TestWithParam<RefusedName> {
+protected:
+    TemporaryFolder folder_;
+};
+
+TEST_P(WindowsRefusedName, IsInvalidAndNothingIsWritten) {
+    const RefusedName& refused = GetParam();
+    const std::filesystem::path name =
+        refused.inFolder ? folder_.Path() / refused.name : std::filesystem::path(refused.name);
+    try {
+        TextFile file = TextFile::CreateReplacing(name);
+        file.WriteLine("new");
+        file.Close();
+        FAIL() << "saved";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode, 3);
+        EXPECT_EQ(error.Message(), "Invalid filename");
+    }
+    EXPECT_EQ(NamesIn(folder_.Path()), WideNames{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowsRefusedName,
+    testing::Values(
+        // A ":" would name a hidden stream of another file.
+        RefusedName{L"ab:c.zet", true},
+        RefusedName{L"\u0422\u0435\u0441\u0442: \u0432\u043e\u043f\u0440\u043e\u0441 1.zet", true},
+        RefusedName{L"quiz.zet:", true},
+        // The devices, in any case, with an extension, with the dots and
+        // blanks Windows drops, and as a folder of the name.
+        RefusedName{L"NUL.zet", true}, RefusedName{L"nul.zet", true}, RefusedName{L"CON.zet", true},
+        RefusedName{L"Con.zet", true}, RefusedName{L"COM1.zet", true},
+        RefusedName{L"com9.zet", true}, RefusedName{L"COM0.zet", true},
+        RefusedName{L"COM\u00B9.zet", true}, RefusedName{L"AUX.zet", true},
+        RefusedName{L"prn.zet", true}, RefusedName{L"LPT1.zet", true},
+        RefusedName{L"lpt9.zet", true}, RefusedName{L"nul.txt.zet", true},
+        RefusedName{L"NUL .zet", true}, RefusedName{L"nul. .zet", true},
+        RefusedName{L"nul\\quiz.zet", true}, RefusedName{L"NUL", false},
+        RefusedName{L"nul.zet", false}, RefusedName{L"CON", false},
+        RefusedName{L"\\\\.\\NUL", false}, RefusedName{L"\\\\.\\pipe\\quiz.zet", false},
+        // The other characters no name may hold.
+        RefusedName{L"a<b.zet", true}, RefusedName{L"a>b.zet", true},
+        RefusedName{L"a\"b.zet", true}, RefusedName{L"a|b.zet", true},
+        RefusedName{L"a?b.zet", true}, RefusedName{L"a*b.zet", true},
+        RefusedName{L"a\u0001b.zet", true}, RefusedName{L"a\tb.zet", true},
+        RefusedName{L"a\u001Fb.zet", true}));
+
+// Names beside those of the devices are names like any other.
+TEST_F(WindowsFile, NamesNearDevicesAreSaved) {
+    const WideNames names = {L"COM10.zet", L"CONSOLE.zet", L"LPT.zet",
+                             L"com.zet",   L"nula.zet",    L"xnul.zet"};
+    for (const std::wstring& name : names) {
+        TextFile file = TextFile::CreateReplacing(folder_.Path() / name);
+        file.WriteLine("new");
+        file.Close();
+        TextFile reader = TextFile::OpenForReading(folder_.Path() / name);
+        EXPECT_EQ(reader.ReadLine(), "new");
+        reader.Close();
+    }
+    EXPECT_EQ(Names(), names);
+}
+
+// The full path of a save may be as long as MAX_PATH less its closing zero,
+// the longest that Windows' own programs open again; one character more is
+// refused.
+TEST_F(WindowsFile, FullPathLongerThan259IsRefusedAndOneOf259IsSavedAndOpened) {
+    std::wstring folder(MAX_PATH * 4, L'\0');
+    folder.resize(GetFullPathNameW(folder_.Path().c_str(), static_cast<DWORD>(folder.size()),
+                                   folder.data(), nullptr));
+    ASSERT_LT(folder.size(), 200u);
+    const std::size_t letters = 259 - folder.size() - 1 - 4;
+    const std::filesystem::path longest = folder_.Path() / (std::wstring(letters, L'a') + L".zet");
+    const std::filesystem::path tooLong =
+        folder_.Path() / (std::wstring(letters + 1, L'b') + L".zet");
+    ASSERT_EQ(folder.size() + 1 + longest.filename().native().size(), 259u);
+
+    EXPECT_EQ(FailureCode([&] { TextFile::CreateReplacing(tooLong); }), 3);
+    EXPECT_EQ(Names(), WideNames{});
+    for (const char* text : {"first", "second"}) {
+        TextFile file = TextFile::CreateReplacing(longest);
+        file.WriteLine(text);
+        file.Close();
+    }
+    TextFile reader = TextFile::OpenForReading(longest);
+    EXPECT_EQ(reader.ReadLine(), "second");
+    reader.Close();
+    EXPECT_EQ(Names(), WideNames{longest.filename().native()});
+}
+
+// The hidden name of a save is new each time: no other account can foresee it
+// and take it first.
+TEST_F(WindowsFile, HiddenNameIsNewForEverySave) {
+    WideNames hidden;
+    for (int save = 0; save < 3; ++save) {
+        TextFile file = TextFile::CreateReplacing(Target());
+        file.WriteLine("new");
+        for (const std::wstring& name : Names()) {
+            if (name != L"test.zet") {
+                hidden.push_back(name);
+            }
+        }
+        file.Close();
+    }
+    ASSERT_EQ(hidden.size(), 3u);
+    std::sort(hidden.begin(), hidden.end());
+    EXPECT_EQ(std::unique(hidden.begin(), hidden.end()), hidden.end());
+    EXPECT_EQ(Names(), WideNames{L"test.zet"});
 }
 
 TEST_F(WindowsFile, ReadOnlyFileIsRefusedAndKept) {
@@ -181,7 +343,7 @@ TEST_F(WindowsFile, FileBeingWrittenMayOnlyBeRead) {
     const WideNames names = Names();
     ASSERT_EQ(names.size(), 1u);
     const std::filesystem::path temporary = folder_.Path() / names[0];
-    EXPECT_EQ(names[0].rfind(L".test.zet.", 0), 0u);
+    EXPECT_EQ(names[0].rfind(L".~", 0), 0u);
     EXPECT_NE(GetFileAttributesW(temporary.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 
     const HANDLE writer =
@@ -355,6 +517,38 @@ TEST_F(WindowsFile, CyrillicNameReachesTheDiskAsItIs) {
     EXPECT_EQ(test.TestQuestionCount, 1);
     EXPECT_EQ(read.Read(Column::Question, 1).Text(), "\xC2\xEE\xEF\xF0\xEE\xF1");
     EXPECT_EQ(read.Read(Column::Correct, 1).Text(), "2");
+}
+
+// In a folder that every account may write (as C:\Users\Public\Documents),
+// another account's test that this one may write (the test run makes one,
+// which needs root) is written in place: a replacement would be this
+// account's, so it keeps its owner, its number, its attributes and its name.
+TEST(WindowsSharedFolder, AnotherAccountsTestIsWrittenInPlaceKeepingOwnerAndAttributes) {
+    const char* shared = std::getenv("ZET_SHARED_FOLDER");
+    if (shared == nullptr || *shared == '\0') {
+        GTEST_SKIP() << "no shared folder in ZET_SHARED_FOLDER; the test run makes one as root";
+    }
+    const std::filesystem::path folder = shared;
+    const std::filesystem::path name = folder / "quiz.zet";
+    TextFile::CreateReplacing(folder / "mine.zet").Close();
+    const std::wstring owner = SecurityOf(name, OWNER_SECURITY_INFORMATION);
+    ASSERT_FALSE(owner.empty());
+    ASSERT_NE(owner, SecurityOf(folder / "mine.zet", OWNER_SECURITY_INFORMATION))
+        << "the system shows this account's and the other account's files with one owner";
+    std::filesystem::remove(folder / "mine.zet");
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    const std::uint64_t number = FileNumberOf(name);
+
+    TextFile file = TextFile::CreateReplacing(name);
+    for (int line = 0; line < 64; ++line) {
+        file.WriteLine(std::string(255, 'n'));
+    }
+    file.Close();
+    EXPECT_EQ(BytesOf(name).size(), 64u * 257u);
+    EXPECT_EQ(SecurityOf(name, OWNER_SECURITY_INFORMATION), owner);
+    EXPECT_EQ(GetFileAttributesW(name.c_str()), attributes);
+    EXPECT_EQ(FileNumberOf(name), number);
+    EXPECT_EQ(NamesIn(folder), WideNames{L"quiz.zet"});
 }
 
 // A file that may be written in a folder that takes no new file (the test run

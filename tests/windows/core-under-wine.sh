@@ -4,7 +4,9 @@
 # and a home folder of its own in a temporary folder, removed afterwards, so
 # nothing of it is left in the user's home. Run by root, the programs run as
 # the user "nobody" where it can reach them, so that access rights bind as they
-# do for a Windows user, and a small disk is mounted for the tests of a disk that fills up
+# do for a Windows user, with a folder that takes no new file (ZET_LOCKED_FOLDER)
+# and one that every account may write holding root's test (ZET_SHARED_FOLDER),
+# and a small disk is mounted for the tests of a disk that fills up
 # (ZET_SMALL_DISK, a Windows path). Exits with 77 (skipped) when the cross
 # compiler, wine or GoogleTest's sources are not installed.
 #   core-under-wine.sh REPOSITORY BUILD-FOLDER [ctest arguments...]
@@ -111,6 +113,15 @@ if [ ${#run_as[@]} -gt 0 ]; then
     chown 65534:65534 "$locked/quiz.zet"
     ZET_LOCKED_FOLDER=$("${run_as[@]}" "$wine" winepath -w "$locked" 2>/dev/null | tr -d '\r')
     export ZET_LOCKED_FOLDER
+    # A folder every account may write, holding a test of another account
+    # (root's) that every account may write, for the test of a save over it.
+    shared=$scratch/shared
+    mkdir "$shared"
+    chmod 0777 "$shared"
+    printf 'an earlier test of another account\r\n' >"$shared/quiz.zet"
+    chmod 0666 "$shared/quiz.zet"
+    ZET_SHARED_FOLDER=$("${run_as[@]}" "$wine" winepath -w "$shared" 2>/dev/null | tr -d '\r')
+    export ZET_SHARED_FOLDER
 fi
 
 ctest --test-dir "$build" --output-on-failure "$@"

@@ -5,10 +5,12 @@
 # is. The installer holds the same three files; started, it shows the
 # licences first; run silently under wine, it puts zet.exe, the text and the
 # licences in Program Files\ZET, makes a Start-menu entry and an "Apps and
-# features" entry. Then, as a teacher with an ordinary
-# account: the Start-menu entry starts the program, a test is built and saved,
-# and it lands in her Documents; it is opened through Windows' own open
-# dialog and shown. The program and its toolkit leave nothing in the registry,
+# features" entry. Then, as a teacher with an ordinary account whose
+# Documents the shell keeps elsewhere: the Start-menu entry starts the
+# program, a test is built and saved, and it lands in those Documents; it is
+# opened through Windows' own open dialog and shown. While the program runs,
+# the installer and the uninstaller say so and change nothing. The program
+# and its toolkit leave nothing in the registry,
 # and the uninstaller removes all that was installed, the saved test staying.
 #
 # Wine gives every process an administrator's rights, so the teacher is an
@@ -146,12 +148,16 @@ else
 fi
 $as_teacher touch "$folder/probe" 2>/dev/null && steps_fail "the teacher may write $folder"
 
-# Her Documents, as Windows names them to her.
-documents=$("$wine" cmd /c 'echo %USERPROFILE%\Documents' 2>/dev/null | tr -d '\r')
-documents=$("$wine" winepath -u "$documents" 2>/dev/null)
+# Her Documents moved elsewhere, as OneDrive or a school's network home moves
+# them: the shell's own folder "Personal" names a folder that is not yet
+# there, which the program knows only through the shell.
+profile=$("$wine" cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')
+"$wine" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+    /v Personal /t REG_EXPAND_SZ /d '%USERPROFILE%\OneDrive\Документы' /f >/dev/null 2>&1
+documents=$("$wine" winepath -u "$profile\\OneDrive\\Документы" 2>/dev/null)
 
 # Started from the Start-menu entry, a test built and saved lands in her
-# Documents.
+# Documents, where the shell keeps them.
 "$wine" start "$(wine_path "$entry")" >/dev/null 2>&1
 runner=$(steps_window "Тестер by ZET")
 steps_build_test quiz "Столица России?" "Москва" "Киев" "Два плюс два?" "Три" "Четыре"
@@ -169,9 +175,44 @@ xdotool type --delay 30 quiz.zet
 xdotool key Return
 steps_window_gone "$open_dialog_caption"
 steps_expect_on_screen "$runner" "Количество вопросов: 2" "Столица России?"
+echo "opened it through Windows' own open dialog"
+
+# While the program runs, the installer run again and the uninstaller each
+# say in a message box (Windows' own, its text read by the lister of shown
+# windows) that ZET is running and ask to close it; told "Cancel" (Escape), each ends with nothing
+# changed. Run silently, the installer ends at once with an error code.
+expect_running_box() {
+    local program=$1 goes_on=$2 caption shown said
+    "$wine" "$program" >/dev/null 2>&1 &
+    for _ in $(seq 150); do
+        caption=$("$wine" "$(wine_path "$top_windows")" 2>/dev/null | tr -d '\r' |
+            awk -F '\t' '$1 == "#32770" && $2 ~ /ZET/ { print $2; exit }')
+        [ -n "$caption" ] && break
+        sleep 0.1
+    done
+    [ -n "$caption" ] || steps_fail "$(basename "$program") showed no message box while ZET runs"
+    shown=$("$wine" "$(wine_path "$top_windows")" 2>/dev/null | tr -d '\r')
+    said=$(awk -v caption="#32770"$'\t'"$caption" '$0 == caption { box = 1; next }
+        box && /^\t\t/ { print substr($0, 3); next } { box = 0 }' <<<"$shown")
+    grep -qF "Программа ZET запущена. Закройте её и нажмите «Повторить», чтобы продолжить $goes_on" \
+        <<<"$said" || steps_fail "$(basename "$program")'s box while ZET runs says: $said"
+    xdotool windowactivate --sync "$(steps_window "$caption")"
+    xdotool key Escape
+    steps_window_gone "$caption"
+    echo "$(basename "$program"), while ZET runs: '$caption' says: $(grep -F ZET <<<"$said")"
+}
+expect_running_box "$setup" установку
+expect_running_box "$(wine_path "$folder/uninstall.exe")" удаление
+status=0
+"$wine" "$setup" /S >/dev/null 2>&1 || status=$?
+[ "$status" -ne 0 ] || steps_fail "the silent installer ended with 0 while ZET runs"
+cmp "$folder/zet.exe" "$zet_exe" && [ -f "$folder/uninstall.exe" ] && [ -f "$entry" ] ||
+    steps_fail "while ZET ran, the installer or the uninstaller changed $folder"
+steps_expect_on_screen "$runner" "Количество вопросов: 2"
+echo "the silent installer ended with $status; the program runs on, installed as it was"
+
 wmctrl -i -c "$runner"
 steps_window_gone "Тестер by ZET"
-echo "opened it through Windows' own open dialog"
 
 # Nothing of the program's or of its toolkit's in the registry, as wine's
 # own reg.exe exports it: no key or value that names ZET or QtProject, but in

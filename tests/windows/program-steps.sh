@@ -117,12 +117,11 @@ steps_finish() {
 }
 
 # The runner's "Файл" → "Создать тест", then the editor's wizard through a test
-# of two questions of two answers each, and the save window's "Cохранить"
-# under `name`. The texts are pasted: question 1, its answers, question 2, its
+# of two questions of two answers each, to the save window, whose id it
+# sets in steps_save_window. The texts are pasted: question 1, its answers, question 2, its
 # answers; answer 1 is right in question 1, answer 2 in question 2.
-steps_build_test() {
-    local name=$1 editor save
-    shift
+steps_fill_test() {
+    local editor
     xdotool key alt Down Down Return
     editor=$(steps_window "Cоздать тест")
     steps_click "$editor" 402 360 26
@@ -146,10 +145,26 @@ steps_build_test() {
         steps_click "$editor" 402 837 364
     done
     steps_click "$editor" 402 837 364
-    save=$(steps_window "Сохранение")
+    steps_save_window=$(steps_window "Сохранение")
+}
+
+# The save window `save`: the name typed into its field, which is emptied
+# first, and "Cохранить" clicked.
+steps_save_as() {
+    local save=$1 name=$2
     steps_click "$save" 114 132 58
+    xdotool key ctrl+a BackSpace
     xdotool type --delay 30 "$name"
     steps_click "$save" 114 133 92
+}
+
+# steps_fill_test, then the save window's "Cохранить" under `name`, which
+# closes it.
+steps_build_test() {
+    local name=$1
+    shift
+    steps_fill_test "$@"
+    steps_save_as "$steps_save_window" "$name"
     steps_window_gone "Сохранение"
     sleep 0.5
 }

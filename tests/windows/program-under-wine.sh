@@ -16,6 +16,13 @@
 #   bad-file   a test whose count is not a number gives its message in the
 #              error box (copied from the box with Ctrl+C, as Windows' message
 #              boxes allow) under the application's title;
+#   bad-name   a save under a name holding ":", and one under a device's
+#              name, give "Invalid filename." in the error box and write
+#              nothing; the editor and the save window stay, and the name
+#              corrected saves the test;
+#   long-name  a save under a name whose full path is longer than 259
+#              characters gives "Invalid filename." and writes nothing; one
+#              of 259 is saved, and opened again through the real open dialog;
 #   russian    under a Russian locale the open dialog and the font dialog
 #              are Windows' own common dialogs (window class #32770), in
 #              Russian;
@@ -184,6 +191,53 @@ bad-file)
     steps_window_gone Zet
     close_expecting_exit_0 "$runner"
     echo "PASS: the error box of zet.exe said: 'два' is not a valid integer value."
+    ;;
+bad-name)
+    start_program "$zet_exe" "$work"
+    steps_fill_test "Столица России?" "Москва" "Киев" "Два плюс два?" "Три" "Четыре"
+    for name in "test: 1" NUL; do
+        steps_save_as "$steps_save_window" "$name"
+        steps_window Zet >/dev/null
+        xdotool key ctrl+c
+        sleep 0.5
+        copied=$(xclip -selection clipboard -o | tr -d '\r')
+        grep -qxF "Invalid filename." <<<"$copied" || steps_fail "'$name': the error box says: $copied"
+        xdotool key Return
+        steps_window_gone Zet
+        [ -z "$(ls -A "$work")" ] || steps_fail "the refused save left: $(ls -A "$work")"
+        [ -n "$(steps_windows_captioned "Cоздать тест")" ] || steps_fail "'$name': the editor is gone"
+        [ -n "$(steps_windows_captioned "Сохранение")" ] || steps_fail "'$name': the save window is gone"
+        [ -z "$(steps_windows_captioned "$runner_caption")" ] || steps_fail "'$name': the runner is shown"
+    done
+    steps_save_as "$steps_save_window" "test 1"
+    steps_window_gone "Сохранение"
+    [ -f "$work/test 1.zet" ] || steps_fail "the corrected name saved nothing: $(ls -A "$work")"
+    close_expecting_exit_0 "$(steps_window "$runner_caption")"
+    echo "PASS: 'test: 1' and 'NUL' gave 'Invalid filename.' with the windows kept; 'test 1' was saved"
+    ;;
+long-name)
+    start_program "$zet_exe" "$work"
+    # The name that makes the full path of the test 259 characters long.
+    folder=$(wine_path "$work")
+    name=$(printf 'a%.0s' $(seq $((259 - ${#folder} - 1 - 4))))
+    steps_fill_test "Столица России?" "Москва" "Киев" "Два плюс два?" "Три" "Четыре"
+    steps_save_as "$steps_save_window" "${name}b"
+    steps_window Zet >/dev/null
+    xdotool key ctrl+c
+    sleep 0.5
+    copied=$(xclip -selection clipboard -o | tr -d '\r')
+    grep -qxF "Invalid filename." <<<"$copied" || steps_fail "the error box says: $copied"
+    xdotool key Return
+    steps_window_gone Zet
+    [ -z "$(ls -A "$work")" ] || steps_fail "the refused save left: $(ls -A "$work")"
+    steps_save_as "$steps_save_window" "$name"
+    steps_window_gone "Сохранение"
+    [ -f "$work/$name.zet" ] || steps_fail "the name of 259 characters saved nothing: $(ls -A "$work")"
+    runner=$(steps_window "$runner_caption")
+    steps_open_test "$name.zet"
+    steps_expect_on_screen "$runner" "Количество вопросов: 2" "Столица России?"
+    close_expecting_exit_0 "$runner"
+    echo "PASS: a full path of 260 characters was refused; one of 259 was saved and opened again"
     ;;
 russian)
     lister=$(dirname "$zet_exe")/../tests/windows/program/top_windows.exe

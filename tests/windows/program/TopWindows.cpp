@@ -1,6 +1,8 @@
 // Lists the shown top-level windows of the wine session it runs in, one a
 // line as "CLASS<tab>TITLE" in UTF-8: the tests tell Windows' own common
-// dialogs (class "#32770") from windows the toolkit draws itself.
+// dialogs (class "#32770") from windows the toolkit draws itself. The texts
+// of a dialog's shown controls follow it, one a line as "<tab><tab>TEXT": a
+// message box's message among them.
 #include <cstdio>
 #include <string>
 
@@ -15,6 +17,14 @@ std::string Utf8(const wchar_t* text) {
     return bytes;
 }
 
+BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+    wchar_t text[1024] = {};
+    if (IsWindowVisible(control) && GetWindowTextW(control, text, 1024) > 0) {
+        std::printf("\t\t%s\n", Utf8(text).c_str());
+    }
+    return TRUE;
+}
+
 BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
     if (!IsWindowVisible(window)) {
         return TRUE;
@@ -24,6 +34,9 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
     GetClassNameW(window, className, 256);
     GetWindowTextW(window, title, 512);
     std::printf("%s\t%s\n", Utf8(className).c_str(), Utf8(title).c_str());
+    if (std::wstring(className) == L"#32770") {
+        EnumChildWindows(window, PrintControl, 0);
+    }
     return TRUE;
 }
 
