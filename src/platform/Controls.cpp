@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "Accessibility.h"
+#include "accessibility/Accessibility.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,0 +1,118 @@
+#include "ControlInterfaces.h"
+
+#include "AnswerGroup.h"
+#include "ShowWatcher.h"
+#include "TextInterfaces.h"
+#include "platform/Controls.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+constexpr const char* BackgroundProperty = "zetBackground";
+constexpr const char* WindowKindProperty = "zetWindowKind";
+constexpr const char* TextGroupProperty = "zetTextGroup";
+
+// A group of texts, read out together. Orca names a panel's role before its
+// texts unless the panel is marked selected: the texts are what there is to
+// hear.
+class TTextGroupInterface : public QAccessibleWidget {
+public:
+    explicit TTextGroupInterface(QWidget* panel)
+        : QAccessibleWidget(panel, QAccessible::Grouping) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selected = true;
+        return state;
+    }
+};
+
+// A background is a plain client area, like the window surface under it:
+// screen readers pass over it and read the controls inside it as they come.
+// A picture is announced as the animation it plays, by the name it was given,
+// rather than as the text label it is built on. A form is a frame or a
+// dialog, a group of texts a panel, and a group's buttons and their parent are
+// seen with the group between them.
+QAccessibleInterface* ControlInterface(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) {
+        return nullptr;
+    }
+    const QVariant kind = widget->property(WindowKindProperty);
+    if (kind.isValid()) {
+        return new QAccessibleWidget(widget, TWindowKind(kind.toInt()) == TWindowKind::Main
+                                                 ? QAccessible::Window
+                                                 : QAccessible::Dialog);
+    }
+    if (widget->property(TextGroupProperty).toBool()) {
+        return new TTextGroupInterface(widget);
+    }
+    if (auto* button = dynamic_cast<TRadioButton*>(widget);
+        button && Accessible::IsGrouped(button)) {
+        return Accessible::GroupedRadioInterface(button);
+    }
+    if (Accessible::HoldsGroup(widget)) {
+        return Accessible::GroupParentInterface(widget);
+    }
+    if (widget->property(BackgroundProperty).toBool()) {
+        return new QAccessibleWidget(widget, QAccessible::Client);
+    }
+    if (auto* memo = dynamic_cast<TMemo*>(widget)) {
+        return Accessible::MemoInterface(memo);
+    }
+    if (auto* edit = dynamic_cast<TEdit*>(widget)) {
+        return Accessible::EditInterface(edit);
+    }
+    if (dynamic_cast<TImage*>(widget)) {
+        return new QAccessibleWidget(widget, QAccessible::Animation);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace Accessible {
+
+// Done before the first control is named or marked, so that no control is
+// announced in its toolkit role first.
+void InstallControlInterfaces() {
+    static const bool installed = [] {
+        QAccessible::installFactory(ControlInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    Accessible::WatchShows();
+}
+
+// Drops the interface screen readers may have been given for the widget before
+// it was marked, so that the next one asked for follows the mark.
+void Renew(QWidget* widget) {
+    if (QAccessibleInterface* earlier = QAccessible::queryAccessibleInterface(widget)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(earlier));
+    }
+}
+
+} // namespace Accessible
+
+void ShowAsBackground(QWidget* widget) {
+    Accessible::InstallControlInterfaces();
+    widget->setProperty(BackgroundProperty, true);
+}
+
+void ShowAsWindow(QWidget* form, TWindowKind kind) {
+    Accessible::InstallControlInterfaces();
+    form->setProperty(WindowKindProperty, int(kind));
+    Accessible::Renew(form);
+}
+
+void ShowAsTextGroup(QWidget* panel) {
+    Accessible::InstallControlInterfaces();
+    panel->setProperty(TextGroupProperty, true);
+    Accessible::Renew(panel);
+}
+
+void FocusToRead(QWidget* control) {
+    control->setFocus(Qt::OtherFocusReason);
+}
