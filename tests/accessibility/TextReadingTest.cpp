@@ -5,9 +5,11 @@
 #include "editor/Unit1.h"
 #include "platform/Ansi.h"
 #include "runner/Unit3.h"
+#include "support/AnswerBound.h"
 
 #include <QAccessible>
 #include <QTest>
+#include <climits>
 
 namespace {
 
@@ -91,6 +93,123 @@ TEST_F(TextReadingTest, TabSelectsAFilledFieldWhole) {
     ASSERT_TRUE(WaitUntil([] { return Form1->Edit1->hasFocus(); }));
     EXPECT_EQ(Form1->Edit1->selectedText(), QStringLiteral("12"));
     EXPECT_EQ(Form1->Edit1->cursorPosition(), 2);
+}
+
+// The question box, a field and the drop-down's field, each holding `text`.
+QList<QWidget*> TextControlsHolding(const QString& text) {
+    Form3->Memo1->SetText(text);
+    Form1->Edit2->setText(text);
+    Form1->ComboBox1->lineEdit()->setText(text);
+    return {Form3->Memo1, Form1->Edit2, Form1->ComboBox1->lineEdit()};
+}
+
+struct TItemCase {
+    const char* what;
+    // The offset from the text's end when `fromEnd`, else from its start.
+    int offset;
+    bool fromEnd;
+    QAccessible::TextBoundaryType boundary;
+    QString item;
+    int start;
+    int end;
+};
+
+TEST_F(TextReadingTest, AWordOrSentenceAtOrPastTheEndIsAnsweredAtOnce) {
+    const QString question = QStringLiteral("Столица России");
+    const int n = int(question.size());
+    const TItemCase cases[] = {
+        {"the word at the end", 0, true, QAccessible::WordBoundary, QStringLiteral("России"), n - 6,
+         n},
+        {"the sentence at the end", 0, true, QAccessible::SentenceBoundary, question, 0, n},
+        {"the character at the end", 0, true, QAccessible::CharBoundary, QString(), -1, -1},
+        {"the line at the end", 0, true, QAccessible::LineBoundary, question, 0, n},
+        {"the word past the end", 1, true, QAccessible::WordBoundary, QString(), -1, -1},
+        {"the sentence far past the end", INT_MAX - n, true, QAccessible::SentenceBoundary,
+         QString(), -1, -1},
+        {"the word before the start", -5, false, QAccessible::WordBoundary, QString(), -1, -1},
+        {"the word within", 3, false, QAccessible::WordBoundary, QStringLiteral("Столица"), 0, 7},
+        {"the blank between the words", 7, false, QAccessible::WordBoundary, QStringLiteral(" "), 7,
+         8},
+    };
+    TAnswerBound bound(std::chrono::seconds(5));
+    for (QWidget* control : TextControlsHolding(question)) {
+        QAccessibleTextInterface* text = TextOf(control);
+        ASSERT_TRUE(text);
+        for (const TItemCase& item : cases) {
+            const std::string what =
+                std::string(control->metaObject()->className()) + ": " + item.what;
+            int start = -2;
+            int end = -2;
+            const int offset = item.fromEnd ? n + item.offset : item.offset;
+            const QString answer = bound(
+                what, [&] { return text->textAtOffset(offset, item.boundary, &start, &end); });
+            EXPECT_EQ(answer, item.item) << what;
+            EXPECT_EQ(start, item.start) << what;
+            EXPECT_EQ(end, item.end) << what;
+        }
+    }
+}
+
+TEST_F(TextReadingTest, TextsWithoutAWordAndRangesToTheLargestOffsetAnswerAtOnce) {
+    const QString texts[] = {QString(), QString(255, QLatin1Char(' ')), QStringLiteral("Вопрос?"),
+                             QStringLiteral("е\u0301ж\u0308")};
+    const QAccessible::TextBoundaryType boundaries[] = {
+        QAccessible::CharBoundary, QAccessible::WordBoundary,      QAccessible::SentenceBoundary,
+        QAccessible::LineBoundary, QAccessible::ParagraphBoundary, QAccessible::NoBoundary};
+    TAnswerBound bound(std::chrono::seconds(5));
+    for (const QString& held : texts) {
+        for (QWidget* control : TextControlsHolding(held)) {
+            QAccessibleTextInterface* text = TextOf(control);
+            ASSERT_TRUE(text);
+            const int n = text->characterCount();
+            EXPECT_EQ(n, held.size());
+            for (const int offset : {INT_MIN, -1, 0, n / 2, n, n + 1, INT_MAX}) {
+                for (const QAccessible::TextBoundaryType boundary : boundaries) {
+                    const std::string what = std::string(control->metaObject()->className()) +
+                                             " with " + std::to_string(n) + " characters at " +
+                                             std::to_string(offset) + ", boundary " +
+                                             std::to_string(int(boundary));
+                    int start = -2;
+                    int end = -2;
+                    for (const auto& call : {&QAccessibleTextInterface::textAtOffset,
+                                             &QAccessibleTextInterface::textBeforeOffset,
+                                             &QAccessibleTextInterface::textAfterOffset}) {
+                        const QString answer = bound(
+                            what, [&] { return (text->*call)(offset, boundary, &start, &end); });
+                        if (start == -1) {
+                            EXPECT_TRUE(answer.isEmpty()) << what;
+                            EXPECT_EQ(end, -1) << what;
+                        } else {
+                            EXPECT_LE(0, start) << what;
+                            EXPECT_LE(start, end) << what;
+                            EXPECT_LE(end, n) << what;
+                            EXPECT_EQ(answer, held.mid(start, end - start)) << what;
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(bound("the text to the largest offset",
+                            [&] { return text->text(INT_MIN, INT_MAX); }),
+                      held);
+            EXPECT_EQ(bound("the text to the end", [&] { return text->text(0, -1); }), held);
+            bound("the rectangle of the largest offset",
+                  [&] { return text->characterRect(INT_MAX); });
+            bound("the offset at a point", [&] { return text->offsetAtPoint(QPoint(INT_MAX, 0)); });
+            int start = -2;
+            int end = -2;
+            bound("the attributes at the largest offset",
+                  [&] { return text->attributes(INT_MAX, &start, &end); });
+            bound("a selection to the largest offset", [&] {
+                text->setSelection(0, INT_MIN, INT_MAX);
+                return 0;
+            });
+            bound("the caret at the largest offset", [&] {
+                text->setCursorPosition(INT_MAX);
+                return 0;
+            });
+            EXPECT_LE(text->cursorPosition(), n);
+        }
+    }
 }
 
 } // namespace

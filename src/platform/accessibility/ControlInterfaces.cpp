@@ -1,12 +1,14 @@
 #include "ControlInterfaces.h"
 
 #include "AnswerGroup.h"
+#include "BusCalls.h"
 #include "ShowWatcher.h"
 #include "TextInterfaces.h"
 #include "platform/Controls.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLineEdit>
 
 namespace {
 
@@ -34,7 +36,8 @@ public:
 // A picture is announced as the animation it plays, by the name it was given,
 // rather than as the text label it is built on. A form is a frame or a
 // dialog, a group of texts a panel, and a group's buttons and their parent are
-// seen with the group between them.
+// seen with the group between them. The question box and every single-line
+// field, the drop-downs' texts among them, have the program's text interface.
 QAccessibleInterface* ControlInterface(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) {
@@ -62,7 +65,7 @@ QAccessibleInterface* ControlInterface(const QString&, QObject* object) {
     if (auto* memo = dynamic_cast<TMemo*>(widget)) {
         return Accessible::MemoInterface(memo);
     }
-    if (auto* edit = dynamic_cast<TEdit*>(widget)) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         return Accessible::EditInterface(edit);
     }
     if (dynamic_cast<TImage*>(widget)) {
@@ -84,6 +87,9 @@ void InstallControlInterfaces() {
     }();
     Q_UNUSED(installed);
     Accessible::WatchShows();
+#ifdef ZET_ACCESSIBILITY_BUS
+    Accessible::BoundBusCalls();
+#endif
 }
 
 // Drops the interface screen readers may have been given for the widget before

@@ -5,9 +5,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QLineEdit>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -15,8 +18,66 @@ namespace {
 // the focus.
 constexpr const char* CaretMovedProperty = "zetCaretMoved";
 
+// Where the items of a kind (characters, words, sentences) begin or end in a
+// text, in order, from 0 to the text's end: the boundaries Qt's finder gives
+// with a reason, each once. Every step of the walk moves on, and it stops at
+// the text's end, so it takes at most one step for each character.
+std::vector<int> ItemEdges(const QString& text, QTextBoundaryFinder::BoundaryType type) {
+    std::vector<int> edges = {0};
+    const int size = int(text.size());
+    QTextBoundaryFinder finder(type, text);
+    const auto reasons = QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
+    for (int before = 0, at = finder.toNextBoundary(); at > before && at < size;
+         before = at, at = finder.toNextBoundary()) {
+        if (finder.boundaryReasons() & reasons) {
+            edges.push_back(at);
+        }
+    }
+    if (size > 0) {
+        edges.push_back(size);
+    }
+    return edges;
+}
+
+// A stretch of a text from `Start` to `End`; none is -1 to -1, as Qt answers
+// for an offset outside the text.
+struct TSpan {
+    int Start = -1;
+    int End = -1;
+};
+
+// The item an offset lies in; at the text's end, the last item, which is the
+// last word of a text that ends in one.
+TSpan ItemAt(const std::vector<int>& edges, int offset) {
+    const int size = edges.back();
+    auto after = std::upper_bound(edges.begin(), edges.end(), offset < size ? offset : size - 1);
+    return {*(after - 1), after == edges.end() ? size : *after};
+}
+
+// The item that ends where the item at an offset begins.
+TSpan ItemBefore(const std::vector<int>& edges, int offset) {
+    const auto end = std::upper_bound(edges.begin(), edges.end(), offset) - 1;
+    if (end == edges.begin()) {
+        return {};
+    }
+    return {*(end - 1), *end};
+}
+
+// The item that begins where the item at an offset ends.
+TSpan ItemAfter(const std::vector<int>& edges, int offset) {
+    const auto start = std::upper_bound(edges.begin(), edges.end(), offset);
+    if (start == edges.end() || start + 1 == edges.end()) {
+        return {};
+    }
+    return {*start, *(start + 1)};
+}
+
 // A control's text as screen readers read it: the text, a caret, a
-// selection, where each character lies, and the line at an offset. The text
+// selection, where each character lies, and the character, word, sentence,
+// line or paragraph at, before and after an offset. Every call answers at
+// once, whatever its arguments: offsets are bounded to the text before
+// anything else is done, and items are found within the text, not by Qt's
+// walk, which never ends at a text's end after a word or a sentence. The text
 // has no attributes: one run covers it all (an empty run at each character,
 // as Qt reports for its own fields, makes Orca leave out a field's last
 // letter).
@@ -58,8 +119,13 @@ public:
         }
     }
     void setCursorPosition(int position) override { Select(Bounded(position), Bounded(position)); }
+    // An end of -1 is the text's end.
     QString text(int startOffset, int endOffset) const override {
-        return Text().mid(startOffset, endOffset - startOffset);
+        const QString whole = Text();
+        const int size = int(whole.size());
+        const int start = std::clamp(startOffset, 0, size);
+        const int end = endOffset == -1 ? size : std::clamp(endOffset, start, size);
+        return whole.mid(start, end - start);
     }
     int characterCount() const override { return int(Text().size()); }
     void scrollToSubstring(int, int) override {}
@@ -70,11 +136,15 @@ public:
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset) const override {
-        if (boundary != QAccessible::LineBoundary) {
-            return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
-        }
-        Line(Bounded(offset), startOffset, endOffset);
-        return text(*startOffset, *endOffset);
+        return Item(offset, boundary, ItemAt, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override {
+        return Item(offset, boundary, ItemBefore, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override {
+        return Item(offset, boundary, ItemAfter, startOffset, endOffset);
     }
 
 protected:
@@ -83,16 +153,80 @@ protected:
     virtual void Selected(int* startOffset, int* endOffset) const = 0;
     // Selects from `anchor` to `position`, where the caret goes.
     virtual void Select(int anchor, int position) = 0;
-    // The line the character at the offset lies on.
-    virtual void Line(int offset, int* startOffset, int* endOffset) const = 0;
+    // Where the lines of the text begin, in order, the first at 0, as the
+    // control reads them: `Line` is the line at an offset within the text.
+    virtual std::vector<int> LineStarts(const QString& text) const = 0;
 
     int Bounded(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
+private:
+    using TFind = TSpan (*)(const std::vector<int>&, int);
+
+    // The item of the boundary's kind that `find` finds from the offset, as
+    // Qt answers: none for an offset outside the text, or in an empty one; -1
+    // is the text's end; the whole text is the one item without a boundary,
+    // and no character lies at the end.
+    QString Item(int offset, QAccessible::TextBoundaryType boundary, TFind find, int* startOffset,
+                 int* endOffset) const {
+        const QString whole = Text();
+        const int size = int(whole.size());
+        if (offset == -1) {
+            offset = size;
+        }
+        TSpan span;
+        if (size > 0 && offset >= 0 && offset <= size) {
+            switch (boundary) {
+            case QAccessible::CharBoundary:
+                if (find != ItemAt || offset < size) {
+                    span = find(ItemEdges(whole, QTextBoundaryFinder::Grapheme), offset);
+                }
+                break;
+            case QAccessible::WordBoundary:
+                span = find(ItemEdges(whole, QTextBoundaryFinder::Word), offset);
+                break;
+            case QAccessible::SentenceBoundary:
+                span = find(ItemEdges(whole, QTextBoundaryFinder::Sentence), offset);
+                break;
+            case QAccessible::LineBoundary:
+                span = find(Edges(LineStarts(whole), size), offset);
+                break;
+            case QAccessible::ParagraphBoundary:
+                span = find(Edges(ParagraphStarts(whole), size), offset);
+                break;
+            case QAccessible::NoBoundary:
+                if (find == ItemAt) {
+                    span = {0, size};
+                }
+                break;
+            }
+        }
+        *startOffset = span.Start;
+        *endOffset = span.End;
+        return span.Start < 0 ? QString() : whole.mid(span.Start, span.End - span.Start);
+    }
+
+    static std::vector<int> Edges(std::vector<int> starts, int size) {
+        starts.push_back(size);
+        return starts;
+    }
+
+    // A paragraph ends after each line break.
+    static std::vector<int> ParagraphStarts(const QString& text) {
+        std::vector<int> starts = {0};
+        for (int at = 0; at + 1 < int(text.size()); ++at) {
+            if (text[at] == QLatin1Char('\n') || text[at] == QChar::ParagraphSeparator) {
+                starts.push_back(at + 1);
+            }
+        }
+        return starts;
+    }
 };
 
-// A single-line field: its one line is its whole text.
+// A single-line field, of the program's own or the text of a drop-down: its
+// one line is its whole text.
 class TEditInterface : public TTextInterface, public QAccessibleEditableTextInterface {
 public:
-    explicit TEditInterface(TEdit* edit) : TTextInterface(edit, QAccessible::EditableText) {}
+    explicit TEditInterface(QLineEdit* edit) : TTextInterface(edit, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::EditableTextInterface
@@ -109,21 +243,32 @@ public:
 
     int cursorPosition() const override { return Edit()->cursorPosition(); }
     QRect characterRect(int offset) const override {
-        const QString before = Text().left(Bounded(offset));
+        const QString whole = Text();
+        const int at = Bounded(offset);
         const QFontMetrics metrics = Edit()->fontMetrics();
         const QRect caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const int left = caret.center().x() -
-                         metrics.horizontalAdvance(Text().left(Edit()->cursorPosition())) +
-                         metrics.horizontalAdvance(before);
-        const QRect area(left, caret.top(), metrics.horizontalAdvance(Text().mid(offset, 1)),
+                         metrics.horizontalAdvance(whole.left(Edit()->cursorPosition())) +
+                         metrics.horizontalAdvance(whole.left(at));
+        const QRect area(left, caret.top(), metrics.horizontalAdvance(whole.mid(at, 1)),
                          caret.height());
         return QRect(Edit()->mapToGlobal(area.topLeft()), area.size());
     }
+    // The characters' places measured once, one after the other.
     int offsetAtPoint(const QPoint& point) const override {
-        for (int offset = 0; offset < characterCount(); ++offset) {
-            if (characterRect(offset).contains(point)) {
+        const QString whole = Text();
+        const QFontMetrics metrics = Edit()->fontMetrics();
+        const QRect first = characterRect(0);
+        if (point.y() < first.top() || point.y() > first.bottom()) {
+            return -1;
+        }
+        int left = first.left();
+        for (int offset = 0; offset < int(whole.size()); ++offset) {
+            const int width = metrics.horizontalAdvance(whole.at(offset));
+            if (point.x() >= left && point.x() < left + width) {
                 return offset;
             }
+            left += width;
         }
         return -1;
     }
@@ -137,7 +282,9 @@ public:
             return;
         }
         QString whole = Text();
-        whole.replace(Bounded(startOffset), Bounded(endOffset) - Bounded(startOffset), text);
+        const int start = Bounded(startOffset);
+        const int end = std::max(start, Bounded(endOffset));
+        whole.replace(start, end - start, text);
         Edit()->setText(whole);
     }
 
@@ -154,13 +301,10 @@ protected:
     void Select(int anchor, int position) override {
         Edit()->setSelection(anchor, position - anchor);
     }
-    void Line(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-    }
+    std::vector<int> LineStarts(const QString&) const override { return {0}; }
 
 private:
-    TEdit* Edit() const { return static_cast<TEdit*>(widget()); }
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
 };
 
 // A read-only text box as screen readers see it: a text with a caret, read
@@ -209,22 +353,23 @@ protected:
         cursor.setPosition(position, QTextCursor::KeepAnchor);
         Memo()->setTextCursor(cursor);
     }
-    void Line(int offset, int* startOffset, int* endOffset) const override {
+    std::vector<int> LineStarts(const QString& text) const override {
+        std::vector<int> starts = {0};
         if (!Memo()->property(CaretMovedProperty).toBool()) {
-            *startOffset = 0;
-            *endOffset = characterCount();
-            return;
+            return starts;
         }
-        const QTextBlock block = Memo()->document()->findBlock(offset);
-        const QTextLayout* layout = block.layout();
-        const QTextLine line =
-            layout ? layout->lineForTextPosition(offset - block.position()) : QTextLine();
-        if (!line.isValid()) {
-            *startOffset = *endOffset = offset;
-            return;
+        const int size = int(text.size());
+        for (QTextBlock block = Memo()->document()->begin(); block.isValid();
+             block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int line = 0; layout && line < layout->lineCount(); ++line) {
+                const int start = block.position() + layout->lineAt(line).textStart();
+                if (start > starts.back() && start < size) {
+                    starts.push_back(start);
+                }
+            }
         }
-        *startOffset = block.position() + line.textStart();
-        *endOffset = *startOffset + line.textLength();
+        return starts;
     }
 
 private:
@@ -258,7 +403,7 @@ protected:
 
 namespace Accessible {
 
-QAccessibleInterface* EditInterface(TEdit* edit) {
+QAccessibleInterface* EditInterface(QLineEdit* edit) {
     return new TEditInterface(edit);
 }
 
