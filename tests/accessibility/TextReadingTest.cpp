@@ -8,8 +8,11 @@
 #include "support/AnswerBound.h"
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QTest>
 #include <climits>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -209,6 +212,69 @@ TEST_F(TextReadingTest, TextsWithoutAWordAndRangesToTheLargestOffsetAnswerAtOnce
             });
             EXPECT_LE(text->cursorPosition(), n);
         }
+    }
+}
+
+// The attributes of the text at an offset, by name, and the run they cover.
+std::map<QString, QString> AttributesOf(QWidget* control, int offset, int* start, int* end) {
+    std::map<QString, QString> named;
+    const QString attributes = TextOf(control)->attributes(offset, start, end);
+    for (const QString& attribute : attributes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype colon = attribute.indexOf(QLatin1Char(':'));
+        named[attribute.left(colon)] = attribute.mid(colon + 1);
+    }
+    return named;
+}
+
+TEST_F(TextReadingTest, TheTextsAttributesAreItsFontAndColourAsShown) {
+    OpenLongQuestion();
+    TFont changed = MsSansSerif(20, false, clRed);
+    changed.Font.setItalic(true);
+    changed.Font.setUnderline(true);
+    changed.Font.setStrikeOut(true);
+    struct TCase {
+        const char* what;
+        std::function<void()> change;
+        QWidget* control;
+        std::map<QString, QString> expected;
+    };
+    const TCase cases[] = {
+        {"the question at start",
+         [] {},
+         Form3->Memo1,
+         {{QStringLiteral("font-size"), QStringLiteral("12pt")},
+          {QStringLiteral("font-weight"), QStringLiteral("bold")},
+          {QStringLiteral("font-style"), QStringLiteral("normal")},
+          {QStringLiteral("color"), QStringLiteral("rgb(0,0,255)")}}},
+        {"the question in a red italic font, underlined and struck out",
+         [&] { Form3->Memo1->SetFont(changed); },
+         Form3->Memo1,
+         {{QStringLiteral("font-size"), QStringLiteral("15pt")},
+          {QStringLiteral("font-weight"), QStringLiteral("normal")},
+          {QStringLiteral("font-style"), QStringLiteral("italic")},
+          {QStringLiteral("text-underline-style"), QStringLiteral("solid")},
+          {QStringLiteral("text-underline-type"), QStringLiteral("single")},
+          {QStringLiteral("text-line-through-type"), QStringLiteral("single")},
+          {QStringLiteral("color"), QStringLiteral("rgb(255,0,0)")}}},
+        {"a field",
+         [] { Form1->Edit2->setText(QStringLiteral("Вопрос")); },
+         Form1->Edit2,
+         {{QStringLiteral("font-size"), QStringLiteral("8pt")},
+          {QStringLiteral("font-weight"), QStringLiteral("normal")},
+          {QStringLiteral("font-style"), QStringLiteral("normal")},
+          {QStringLiteral("color"), QStringLiteral("rgb(0,0,0)")}}},
+    };
+    for (const TCase& item : cases) {
+        item.change();
+        int start = -1;
+        int end = -1;
+        const std::map<QString, QString> named = AttributesOf(item.control, 2, &start, &end);
+        std::map<QString, QString> expected = item.expected;
+        expected[QStringLiteral("font-family")] =
+            QLatin1Char('"') + QFontInfo(item.control->font()).family() + QLatin1Char('"');
+        EXPECT_EQ(named, expected) << item.what;
+        EXPECT_EQ(start, 0) << item.what;
+        EXPECT_EQ(end, TextOf(item.control)->characterCount()) << item.what;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -72,15 +73,50 @@ TSpan ItemAfter(const std::vector<int>& edges, int offset) {
     return {*start, *(start + 1)};
 }
 
+// The font and colour a control shows its text in, in the names and forms of
+// Qt's own text views (those of CSS), which Qt's bridge turns into the bus's:
+// the face the font is drawn with, its size in points, weight, style,
+// underline and strike-out, and the text colour of the control's present
+// state.
+QString FontAttributes(const QWidget* control) {
+    const QFont font = control->font();
+    const QFontInfo shown(font);
+    QString family = shown.family();
+    for (const char special : {'\\', ':', ',', '=', ';', '"'}) {
+        family.replace(QLatin1Char(special), QString(QLatin1Char('\\')) + QLatin1Char(special));
+    }
+    // Qt's text views name an underline by its style and kind, a strike-out
+    // by its kind; the bridge reads no other names for them.
+    QString lines;
+    if (font.underline()) {
+        lines += QStringLiteral("text-underline-style:solid;text-underline-type:single;");
+    }
+    if (font.strikeOut()) {
+        lines += QStringLiteral("text-line-through-type:single;");
+    }
+    const QColor color = control->palette().color(
+        control->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+    const char* style = shown.style() == QFont::StyleItalic    ? "italic"
+                        : shown.style() == QFont::StyleOblique ? "oblique"
+                                                               : "normal";
+    return QStringLiteral("font-family:\"") + family + QStringLiteral("\";font-size:") +
+           QString::number(qRound(shown.pointSizeF())) + QStringLiteral("pt;font-weight:") +
+           QLatin1String(shown.weight() > QFont::Normal ? "bold" : "normal") +
+           QStringLiteral(";font-style:") + QLatin1String(style) + QLatin1Char(';') + lines +
+           QStringLiteral("color:rgb(") + QString::number(color.red()) + QLatin1Char(',') +
+           QString::number(color.green()) + QLatin1Char(',') + QString::number(color.blue()) +
+           QStringLiteral(");");
+}
+
 // A control's text as screen readers read it: the text, a caret, a
 // selection, where each character lies, and the character, word, sentence,
 // line or paragraph at, before and after an offset. Every call answers at
 // once, whatever its arguments: offsets are bounded to the text before
 // anything else is done, and items are found within the text, not by Qt's
-// walk, which never ends at a text's end after a word or a sentence. The text
-// has no attributes: one run covers it all (an empty run at each character,
-// as Qt reports for its own fields, makes Orca leave out a field's last
-// letter).
+// walk, which never ends at a text's end after a word or a sentence. One run
+// of attributes, the control's font and colour, covers the whole text (an
+// empty run at each character, as Qt reports for its own fields, makes Orca
+// leave out a field's last letter).
 class TTextInterface : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     using QAccessibleWidget::QAccessibleWidget;
@@ -132,7 +168,7 @@ public:
     QString attributes(int, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
         *endOffset = characterCount();
-        return QString();
+        return FontAttributes(widget());
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset) const override {
