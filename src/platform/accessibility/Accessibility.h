@@ -10,8 +10,9 @@
 // interface screen readers get for each control, and the marks that choose
 // it), TextInterfaces (the texts of the question box and the fields),
 // AnswerGroup (radio buttons as one group), ShowWatcher (a control shown is
-// new to screen readers) and QuietSelection (a field selected on Tab without
-// a word of it).
+// new to screen readers), QuietSelection (a field selected on Tab without a
+// word of it), MenuFocus (no control's focus told while a menu holds the
+// keyboard) and, on Linux, BusCalls (the accessibility bus's calls bounded).
 
 #include "AnswerGroup.h"
 #include "ControlInterfaces.h"

@@ -2,19 +2,23 @@
 
 #include "AnswerGroup.h"
 #include "BusCalls.h"
+#include "MenuFocus.h"
 #include "ShowWatcher.h"
 #include "TextInterfaces.h"
 #include "platform/Controls.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegion>
 
 namespace {
 
 constexpr const char* BackgroundProperty = "zetBackground";
 constexpr const char* WindowKindProperty = "zetWindowKind";
 constexpr const char* TextGroupProperty = "zetTextGroup";
+constexpr const char* ButtonCaptionProperty = "zetButtonCaption";
 
 // A group of texts, read out together. Orca names a panel's role before its
 // texts unless the panel is marked selected: the texts are what there is to
@@ -31,10 +35,67 @@ public:
     }
 };
 
+// A label whose caption is the name of the radio button beside it, as a
+// native radio button's own caption is: a text, found on no place of its own,
+// so that a review of the screen reads the caption once, with the button.
+class TButtonCaptionInterface : public QAccessibleWidget {
+public:
+    explicit TButtonCaptionInterface(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? static_cast<QLabel*>(widget())->text()
+                                         : QAccessibleWidget::text(kind);
+    }
+    QRect rect() const override { return {}; }
+};
+
+// The part of a widget that no shown widget of the same parent stacked above
+// it covers, in the parent's coordinates.
+QRegion UncoveredPart(const QWidget* widget) {
+    QRegion part(widget->geometry());
+    bool above = false;
+    for (const QObject* sibling : widget->parentWidget()->children()) {
+        const auto* other = qobject_cast<const QWidget*>(sibling);
+        if (other == widget) {
+            above = true;
+        } else if (above && other && !other->isWindow() && other->isVisible()) {
+            part -= other->geometry();
+        }
+    }
+    return part;
+}
+
+// A picture as screen readers see it: the animation it plays, where it shows.
+// The controls of a screen may cover it: covered whole, it is not shown, and
+// a review of the screen reads nothing of it; covered in part, it lies where
+// it shows.
+class TPictureInterface : public QAccessibleWidget {
+public:
+    explicit TPictureInterface(QWidget* picture)
+        : QAccessibleWidget(picture, QAccessible::Animation) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (widget()->parentWidget() && UncoveredPart(widget()).isEmpty()) {
+            state.invisible = true;
+        }
+        return state;
+    }
+    QRect rect() const override {
+        if (!widget()->parentWidget() || !widget()->isVisible()) {
+            return QAccessibleWidget::rect();
+        }
+        const QRect shown = UncoveredPart(widget()).boundingRect();
+        return QRect(widget()->parentWidget()->mapToGlobal(shown.topLeft()), shown.size());
+    }
+};
+
 // A background is a plain client area, like the window surface under it:
 // screen readers pass over it and read the controls inside it as they come.
 // A picture is announced as the animation it plays, by the name it was given,
-// rather than as the text label it is built on. A form is a frame or a
+// rather than as the text label it is built on, and where it is not covered.
+// A form is a frame or a
 // dialog, a group of texts a panel, and a group's buttons and their parent are
 // seen with the group between them. The question box and every single-line
 // field, the drop-downs' texts among them, have the program's text interface.
@@ -69,7 +130,11 @@ QAccessibleInterface* ControlInterface(const QString&, QObject* object) {
         return Accessible::EditInterface(edit);
     }
     if (dynamic_cast<TImage*>(widget)) {
-        return new QAccessibleWidget(widget, QAccessible::Animation);
+        return new TPictureInterface(widget);
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget);
+        label && label->property(ButtonCaptionProperty).toBool()) {
+        return new TButtonCaptionInterface(label);
     }
     return nullptr;
 }
@@ -87,6 +152,7 @@ void InstallControlInterfaces() {
     }();
     Q_UNUSED(installed);
     Accessible::WatchShows();
+    Accessible::HoldFocusWhileMenusHoldKeyboard();
 #ifdef ZET_ACCESSIBILITY_BUS
     Accessible::BoundBusCalls();
 #endif
@@ -94,6 +160,11 @@ void InstallControlInterfaces() {
 
 // Drops the interface screen readers may have been given for the widget before
 // it was marked, so that the next one asked for follows the mark.
+void ReadWithButton(QWidget* label) {
+    label->setProperty(ButtonCaptionProperty, true);
+    Renew(label);
+}
+
 void Renew(QWidget* widget) {
     if (QAccessibleInterface* earlier = QAccessible::queryAccessibleInterface(widget)) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(earlier));

@@ -37,6 +37,11 @@ namespace Accessible {
 // control is announced in its toolkit role first.
 void InstallControlInterfaces();
 
+// Marks a label whose caption is the name of the radio button beside it: it
+// is read with the button, as a native radio button's caption is, and found
+// on no place of its own.
+void ReadWithButton(QWidget* label);
+
 // Drops the interface screen readers may have been given for the widget before
 // it was marked, so that the next one asked for follows the mark.
 void Renew(QWidget* widget);

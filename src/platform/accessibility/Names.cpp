@@ -7,10 +7,12 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QRadioButton>
 #include <QStringList>
 #include <functional>
 #include <utility>
@@ -46,12 +48,19 @@ void SetAccessibleName(QWidget* control, const QString& name) {
 
 void NameAfter(QWidget* control, TLabel* label) {
     FollowCaption(control, label, [label] { return label->text(); });
+    if (qobject_cast<QRadioButton*>(control)) {
+        Accessible::ReadWithButton(label);
+    }
     // On this platform a drop-down's name is the text it shows: screen
     // readers read what it is for from the label it is labelled by, which
     // lies beside it (on the same parent) and is a label of Qt's. The
     // caption's label may lie elsewhere, so an unseen label beside the
-    // drop-down carries its caption.
+    // drop-down carries its caption. Its field, where the focus is, is named
+    // after the caption too, for a reader that tells where the focus is.
     if (auto* box = qobject_cast<QComboBox*>(control)) {
+        if (box->lineEdit()) {
+            FollowCaption(box->lineEdit(), label, [label] { return label->text(); });
+        }
         auto* beside = new QLabel(box->parentWidget());
         beside->hide();
         beside->setBuddy(box);
@@ -147,12 +156,38 @@ void ReadCurrentItemOnEntry(QListWidget* list) {
 void ReadChoiceOnChange(QComboBox* box) {
     // Qt tells screen readers of the change as a new name of the drop-down,
     // which Orca passes over, and of no item chosen: the item is told as the
-    // focus in the list it belongs to, as when the list is open.
-    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box](int index) {
-        if (index >= 0 && box->hasFocus() && !box->view()->isVisible() && QAccessible::isActive()) {
+    // focus in the list it belongs to, as when the list is open. Orca reads a
+    // drop-down taking the focus by its label alone, so the item chosen is
+    // told the same way once the drop-down's own focus has gone out.
+    const auto tellChoice = [box = QPointer<QComboBox>(box)] {
+        if (box && box->currentIndex() >= 0 && box->hasFocus() && !box->view()->isVisible() &&
+            QAccessible::isActive()) {
             QAccessibleEvent event(box->view(), QAccessible::Focus);
-            event.setChild(index);
+            event.setChild(box->currentIndex());
             QAccessible::updateAccessibility(&event);
         }
-    });
+    };
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, tellChoice);
+    class TEntryWatcher : public QObject {
+    public:
+        TEntryWatcher(QComboBox* box, std::function<void()> tell)
+            : QObject(box), tell_(std::move(tell)) {
+            box->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::FocusIn) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                    QMetaObject::invokeMethod(this, tell_, Qt::QueuedConnection);
+                }
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> tell_;
+    };
+    new TEntryWatcher(box, tellChoice);
 }

@@ -19,7 +19,8 @@ class TLabel;
 void SetAccessibleName(QWidget* control, const QString& name);
 
 // Names the control after the label: its name is the label's caption, now and
-// after every change of the caption.
+// after every change of the caption. A radio button's label is then read as
+// the button's own caption (see ReadWithButton).
 void NameAfter(QWidget* control, TLabel* label);
 
 // Names the control with a fixed word and the label's caption after it
@@ -52,5 +53,6 @@ void LabelledBy(QWidget* control, std::initializer_list<TLabel*> labels);
 void ReadCurrentItemOnEntry(QListWidget* list);
 
 // Screen readers read the item that the arrow keys choose in the closed
-// drop-down, as they read the items of its open list.
+// drop-down, as they read the items of its open list, and the item chosen as
+// Tab or Shift+Tab enters the drop-down.
 void ReadChoiceOnChange(QComboBox* box);
