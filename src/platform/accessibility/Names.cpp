@@ -51,6 +51,12 @@ void NameAfter(QWidget* control, TLabel* label) {
     if (qobject_cast<QRadioButton*>(control)) {
         Accessible::ReadWithButton(label);
     }
+    // A field's label is its buddy (without an access letter in the caption
+    // the buddy changes nothing else): screen readers read it as the field's
+    // label, and not once more among the texts a window shows as it opens.
+    if (qobject_cast<QLineEdit*>(control)) {
+        label->setBuddy(control);
+    }
     // On this platform a drop-down's name is the text it shows: screen
     // readers read what it is for from the label it is labelled by, which
     // lies beside it (on the same parent) and is a label of Qt's. The
@@ -103,13 +109,10 @@ void DescribeWithField(QWidget* control, TLabel* label, TEdit* field) {
 }
 
 void LabelledBy(QWidget* control, std::initializer_list<TLabel*> labels) {
-    // A label's buddy is the control it labels; without an access letter in
-    // its caption the buddy changes nothing else. Screen readers read one
-    // label of a button at most, so the captions, all of them, are its
-    // description too.
+    // The captions are the description alone: screen readers read a button's
+    // label as well, one of them at most, which would be read twice.
     const std::vector<TLabel*> all(labels.begin(), labels.end());
     for (TLabel* label : all) {
-        label->setBuddy(control);
         OnEveryCaption(label, control, [all](QWidget* described) {
             QStringList captions;
             for (TLabel* each : all) {

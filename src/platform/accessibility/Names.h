@@ -20,7 +20,7 @@ void SetAccessibleName(QWidget* control, const QString& name);
 
 // Names the control after the label: its name is the label's caption, now and
 // after every change of the caption. A radio button's label is then read as
-// the button's own caption (see ReadWithButton).
+// the button's own caption (see ReadWithButton), a field's as its label.
 void NameAfter(QWidget* control, TLabel* label);
 
 // Names the control with a fixed word and the label's caption after it
