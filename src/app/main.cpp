@@ -6,13 +6,27 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <string>
+
+namespace {
+
+// The one line the program ends with where it cannot show its windows.
+std::string NoDisplayLine(const DisplayCheck& display) {
+    std::string line = "zet: no display to show its windows on";
+    if (!display.XRefusal.empty()) {
+        line += " (the X server at " + display.XDisplay +
+                " refused the connection: " + display.XRefusal + ")";
+    }
+    return line + ". To run it without one, start it in a virtual X server: xvfb-run -a zet\n";
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
-    const char* const noDisplay =
-        "zet: no display to show its windows on. To run it without one, start it in a virtual X "
-        "server: xvfb-run -a zet\n";
-    if (!DisplayAvailable()) {
-        std::fputs(noDisplay, stderr);
+    const DisplayCheck display = CheckDisplay(argc, argv);
+    const std::string noDisplay = NoDisplayLine(display);
+    if (!display.Available) {
+        std::fputs(noDisplay.c_str(), stderr);
         return 1;
     }
     const auto qtApplication = StartApplication(argc, argv, noDisplay);

@@ -24,6 +24,8 @@ TForm4::TForm4() : TForm(QString(), 143, 151, TBorderIcons::None, MsSansSerif(11
     }
     Button1 = new TButton(window, 35, 112, 75, 25, QStringLiteral("Применить"));
     SetTabOrder({RadioButton1, RadioButton2, RadioButton3, RadioButton5, Button1});
+    // An unticked colour takes the focus by the mouse and the arrow keys only.
+    KeepOneTabStop({RadioButton1, RadioButton2, RadioButton3, RadioButton5}, TTabEntry::TickedOnly);
     // No colour is ticked at first, so the keyboard starts on "Применить":
     // Enter applies the current colour at once.
     Button1->SetFocus();

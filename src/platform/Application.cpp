@@ -2,7 +2,6 @@
 
 #include "Ansi.h"
 #include "Dialogs.h"
-#include "Forms.h"
 #include "Locale.h"
 
 #include <QApplication>
@@ -10,6 +9,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -82,21 +82,23 @@ TApplication::~TApplication() {
     TheApplication = nullptr;
 }
 
-void TApplication::AddForm(TForm* form) {
+void TApplication::AddForm(TForm* form, std::function<void()> show) {
     if (!mainForm_) {
         mainForm_ = form;
+        showMainForm_ = std::move(show);
     }
 }
 
 void TApplication::RemoveForm(TForm* form) {
     if (mainForm_ == form) {
         mainForm_ = nullptr;
+        showMainForm_ = nullptr;
     }
 }
 
 int TApplication::Run() {
     if (ShowMainForm && mainForm_) {
-        mainForm_->Show();
+        showMainForm_();
     }
     if (!terminated_) {
         QApplication::exec();
@@ -114,4 +116,8 @@ void TApplication::Terminate() {
 
 void TApplication::ShowException(const std::string& ansiMessage) {
     ShowMessageBox(QMessageBox::Critical, title_, FromAnsi(WithFullStop(ansiMessage)));
+}
+
+void ShowMessage(const QString& text) {
+    ShowMessageBox(QMessageBox::NoIcon, Application().Title(), text);
 }

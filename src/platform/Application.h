@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <functional>
 #include <string>
 
 class TForm;
@@ -22,8 +23,9 @@ public:
     // null while the form's own constructor (and its creation handler) runs.
     template <class Form> void CreateForm(Form*& reference) { reference = new Form(); }
 
-    // Called by every form as it is constructed and destroyed.
-    void AddForm(TForm* form);
+    // Called by every form as it is constructed and destroyed. `show` shows
+    // the form as the form itself does; Run calls it for the main form.
+    void AddForm(TForm* form, std::function<void()> show);
     void RemoveForm(TForm* form);
 
     // Shows the main form if ShowMainForm is still set, then runs the event
@@ -52,11 +54,15 @@ private:
     QString title_;
     QIcon icon_;
     TForm* mainForm_ = nullptr;
+    std::function<void()> showMainForm_;
     bool terminated_ = false;
 };
 
 // The one application object of the process.
 TApplication& Application();
+
+// The simple message box: the application title as caption, no icon, one OK.
+void ShowMessage(const QString& text);
 
 // The title for an executable: its file name without folder and from the first
 // full stop on, its first character in capitals and the rest in lower case

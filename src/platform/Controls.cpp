@@ -3,9 +3,11 @@
 #include "accessibility/Accessibility.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMovie>
@@ -126,6 +128,120 @@ void TRadioButton::Untick() {
     setAutoExclusive(false);
     setChecked(false);
     setAutoExclusive(true);
+}
+
+namespace {
+
+// Radio buttons of one parent as one group for the keyboard: only one of them
+// is in the Tab key's path, the ticked one or else, as the entry asks, the
+// first shown, each time the focus leaves the group or a tick changes (Qt
+// itself puts the button that has the focus there). A group whose unticked
+// buttons the Tab key passes by takes its first button out of the path from a
+// press of Tab to the next key or change of the focus only: Qt moves the focus
+// along the same path for the arrow keys of the push buttons beside the group,
+// and they must still reach it.
+class TTabStop : public QObject {
+public:
+    TTabStop(std::initializer_list<TRadioButton*> buttons, TTabEntry entry)
+        : QObject((*buttons.begin())->parentWidget()), buttons_(buttons.begin(), buttons.end()),
+          entry_(entry) {
+        for (TRadioButton* button : buttons_) {
+            button->installEventFilter(this);
+            connect(button, &QAbstractButton::toggled, this, [this] { PutEntry(false); });
+        }
+        PutEntry(false);
+    }
+
+    // The Tab key is pressed (true) or another key (false).
+    void KeyPressed(bool tab) {
+        if (entry_ == TTabEntry::TickedOnly) {
+            PutEntry(tab);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut || event->type() == QEvent::ShowToParent ||
+            event->type() == QEvent::HideToParent) {
+            PutEntry(false);
+        }
+        return false;
+    }
+
+private:
+    std::vector<TRadioButton*> Shown() const {
+        std::vector<TRadioButton*> shown;
+        for (TRadioButton* button : buttons_) {
+            if (!button->isHidden()) {
+                shown.push_back(button);
+            }
+        }
+        return shown;
+    }
+
+    // The ticked button, else the first one shown, is the one Tab enters at;
+    // none at all while Tab passes the unticked buttons by.
+    void PutEntry(bool tab) {
+        const std::vector<TRadioButton*> shown = Shown();
+        TRadioButton* entry = nullptr;
+        for (TRadioButton* button : shown) {
+            if (button->isChecked()) {
+                entry = button;
+                break;
+            }
+        }
+        if (!entry && !tab) {
+            entry = shown.empty() ? buttons_.front() : shown.front();
+        }
+        for (TRadioButton* button : buttons_) {
+            const Qt::FocusPolicy policy = button->focusPolicy();
+            button->setFocusPolicy(button == entry ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                                   : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+        }
+    }
+
+    std::vector<TRadioButton*> buttons_;
+    TTabEntry entry_;
+};
+
+// Tells every group of radio buttons of each key pressed, before the key
+// moves the focus.
+class TTabKeyWatcher : public QObject {
+public:
+    void Watch(TTabStop* group) {
+        groups_.push_back(group);
+        connect(group, &QObject::destroyed, this, [this, group] { std::erase(groups_, group); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        // The keys Qt moves the focus along the Tab key's path with.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                         (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab);
+        for (TTabStop* group : groups_) {
+            group->KeyPressed(tab);
+        }
+        return false;
+    }
+
+private:
+    std::vector<TTabStop*> groups_;
+};
+
+} // namespace
+
+void KeepOneTabStop(std::initializer_list<TRadioButton*> buttons, TTabEntry entry) {
+    auto* group = new TTabStop(buttons, entry);
+    if (entry == TTabEntry::TickedOnly) {
+        static TTabKeyWatcher watcher;
+        // Once for each application object: a filter installed twice is one.
+        QCoreApplication::instance()->installEventFilter(&watcher);
+        watcher.Watch(group);
+    }
 }
 
 TPanel::TPanel(QWidget* parent, int left, int top, int width, int height, TColor color)

@@ -109,6 +109,21 @@ public:
     TNotifyEvent OnClick;
 };
 
+// Where the Tab key enters a group of radio buttons.
+enum class TTabEntry {
+    // At the ticked button or, with none ticked, at the first one shown.
+    TickedOrFirst,
+    // At the ticked button only: while none is ticked, Tab and Shift+Tab pass
+    // the group by, and the arrow keys still reach it from the controls beside
+    // it.
+    TickedOnly
+};
+
+// Makes radio buttons of one parent one group for the keyboard: one of them is
+// in the Tab key's path, as `entry` says, and the others take the focus by the
+// mouse and the arrow keys only; the arrow keys move within the group.
+void KeepOneTabStop(std::initializer_list<TRadioButton*> buttons, TTabEntry entry);
+
 // A panel with a raised one-pixel bevel and a colour of its own: a coloured
 // background under the controls placed over it, which screen readers pass over.
 class TPanel : public TControl<QFrame> {

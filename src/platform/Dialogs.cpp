@@ -1,7 +1,7 @@
 #include "Dialogs.h"
 
-#include "Application.h"
-#include "Forms.h"
+#include "Fonts.h"
+#include "WindowManager.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -132,10 +132,6 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QStrin
     if (active) {
         active->activateWindow();
     }
-}
-
-void ShowMessage(const QString& text) {
-    ShowMessageBox(QMessageBox::NoIcon, Application().Title(), text);
 }
 
 void ShowInformation(const QString& text) {

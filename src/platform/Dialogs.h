@@ -11,9 +11,6 @@ class QFileDialog;
 // becomes active again.
 void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text);
 
-// The simple message box: the application title as caption, no icon, one OK.
-void ShowMessage(const QString& text);
-
 // The information box: caption "Information", the information icon, one OK.
 void ShowInformation(const QString& text);
 

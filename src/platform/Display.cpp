@@ -1,7 +1,16 @@
 #include "Display.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPluginLoader>
+#include <QStaticPlugin>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
 #include <chrono>
@@ -9,10 +18,16 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #ifdef ZET_HAVE_XCB
 #include <xcb/xcb.h>
@@ -20,60 +35,235 @@
 
 namespace {
 
-[[maybe_unused]] bool Named(const char* variable) {
-    const char* const value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
 #ifdef Q_OS_LINUX
-// The platforms Qt tries, in its order: those named in QT_QPA_PLATFORM,
-// separated by ";", or else Wayland in a Wayland session, or else X11.
-std::vector<std::string> PlatformsTried() {
-    if (Named("QT_QPA_PLATFORM")) {
-        std::vector<std::string> names;
-        const std::string_view list = std::getenv("QT_QPA_PLATFORM");
-        for (std::size_t start = 0; start <= list.size();) {
-            const std::size_t end = std::min(list.find(';', start), list.size());
-            names.emplace_back(list.substr(start, end - start));
-            start = end + 1;
-        }
-        return names;
-    }
-    const char* const session = std::getenv("XDG_SESSION_TYPE");
-    if (Named("WAYLAND_DISPLAY") ||
-        (session != nullptr && std::string_view(session) == "wayland")) {
-        return {"wayland", "xcb"};
-    }
-    return {"xcb"};
+std::string Environment(const char* variable) {
+    const char* const value = std::getenv(variable);
+    return value != nullptr ? value : "";
 }
 
-enum class XServer { Answers, Refuses, Silent };
+// What Qt reads from the environment and its command-line options to choose
+// and open its platform, read as Qt reads it.
+struct ToolkitChoice {
+    // The platforms Qt tries, in its order, separated by ";", each with its
+    // options after ":".
+    std::string Platforms;
+    std::string PluginFolder;
+    // The X display named by "-display", if one is.
+    std::optional<std::string> Display;
+};
 
-// How long an X server may take to answer a new connection.
+ToolkitChoice ReadToolkitChoice(int argc, char** argv) {
+    ToolkitChoice choice;
+    // Qt's own choice is X11, after Wayland where there is a Wayland display
+    // or session; a WAYLAND_DISPLAY that is set counts even when empty.
+    choice.Platforms =
+        std::getenv("WAYLAND_DISPLAY") != nullptr || Environment("XDG_SESSION_TYPE") == "wayland"
+            ? "wayland;xcb"
+            : "xcb";
+    if (!Environment("QT_QPA_PLATFORM").empty()) {
+        choice.Platforms = Environment("QT_QPA_PLATFORM");
+    }
+    choice.PluginFolder = Environment("QT_QPA_PLATFORM_PLUGIN_PATH");
+
+    // The application object first takes its platform options out of the
+    // command line, each with the argument after it; the X11 platform then
+    // reads its own from what is left.
+    std::vector<std::string_view> left;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr) {
+            continue;
+        }
+        std::string_view option = argv[i];
+        if (!option.starts_with('-')) {
+            left.push_back(option);
+            continue;
+        }
+        if (option.starts_with("--")) {
+            option.remove_prefix(1);
+        }
+        const bool xcbFirst = choice.Platforms.starts_with("xcb");
+        const bool withArgument =
+            option == "-platformpluginpath" || option == "-platform" ||
+            option == "-platformtheme" || option == "-qwindowgeometry" ||
+            option == "-qwindowtitle" || option == "-qwindowicon" ||
+            (xcbFirst && (option == "-geometry" || option == "-title" || option == "-icon"));
+        if (!withArgument) {
+            left.push_back(argv[i]);
+            continue;
+        }
+        if (++i < argc && argv[i] != nullptr) {
+            if (option == "-platformpluginpath") {
+                choice.PluginFolder = argv[i];
+            } else if (option == "-platform") {
+                choice.Platforms = argv[i];
+            }
+        }
+    }
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        std::string_view option = left[i];
+        if (option.starts_with("--")) {
+            option.remove_prefix(1);
+        }
+        const bool argumentFollows = i + 1 < left.size();
+        if (option == "-display" && argumentFollows) {
+            choice.Display = std::string(left[++i]);
+        } else if ((option == "-name" || option == "-visual") && argumentFollows) {
+            ++i;
+        }
+    }
+    return choice;
+}
+
+// The names of the platforms in Qt's list, in its order, in lower case, the
+// empty ones left out as Qt leaves them out.
+std::vector<std::string> PlatformNames(std::string_view list) {
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t end = std::min(list.find(';', start), list.size());
+        const std::string_view entry = list.substr(start, end - start);
+        start = end + 1;
+        const std::size_t first = entry.find_first_not_of(':');
+        if (first == std::string_view::npos) {
+            continue;
+        }
+        std::string name(entry.substr(first, entry.find(':', first) - first));
+        std::transform(name.begin(), name.end(), name.begin(), [](char letter) {
+            return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+        });
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// Whether Qt finds a platform plugin of that name, where Qt looks for one.
+bool HasPlatformPlugin(const std::string& name, const std::string& pluginFolder) {
+    const QString wanted = QString::fromStdString(name);
+    const auto isWanted = [&wanted](const QJsonObject& metaData) {
+        if (metaData.value(QLatin1String("IID")).toString() !=
+            QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface.5.3")) {
+            return false;
+        }
+        const QJsonArray keys = metaData.value(QLatin1String("MetaData"))
+                                    .toObject()
+                                    .value(QLatin1String("Keys"))
+                                    .toArray();
+        return std::any_of(keys.begin(), keys.end(), [&wanted](const QJsonValue& key) {
+            return key.toString().compare(wanted, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
+        if (isWanted(plugin.metaData())) {
+            return true;
+        }
+    }
+    QStringList folders;
+    if (!pluginFolder.empty()) {
+        folders.append(QString::fromLocal8Bit(pluginFolder.c_str()));
+    }
+    for (const QString& path : QCoreApplication::libraryPaths()) {
+        folders.append(path + QLatin1String("/platforms"));
+    }
+    for (const QString& folder : folders) {
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            if (isWanted(QPluginLoader(file.absoluteFilePath()).metaData())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A text from outside, such as an X server's reason, made fit for one line of
+// ours: no control characters, at most 200 characters, only plain ASCII.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (byte < 0x20 || byte == 0x7F || byte == ' ') {
+            if (!line.empty() && line.back() != ' ') {
+                line += ' ';
+            }
+        } else {
+            line += byte < 0x80 ? character : '?';
+        }
+    }
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    constexpr std::size_t Longest = 200;
+    if (line.size() > Longest) {
+        line.resize(Longest);
+    }
+    return line;
+}
+
+enum class XAnswer { Answers, Refuses, Silent };
+
+struct XServerAnswer {
+    XAnswer Answer;
+    std::string Reason;
+};
+
+// How long an X server may take to take a new connection and answer one
+// request on it.
 constexpr std::chrono::seconds XServerPatience(5);
 
-// Asks the X server at DISPLAY whether it lets this user in and has the
-// screen DISPLAY names, through a connection of our own, closed at once. The
-// connection is made on a thread of its own, which is left waiting where the
-// server never answers: the program then ends.
-XServer AskXServer() {
+// Asks the X server of that display (DISPLAY's without one) whether it lets
+// this user in, has the screen the name asks for and answers a request,
+// through a connection of our own, closed at once. The connection is made on
+// a thread of its own, which is left waiting where the server never answers:
+// the program then ends.
+XServerAnswer AskXServer(const std::optional<std::string>& display) {
 #ifdef ZET_HAVE_XCB
+    // The X library writes the reason a server gives for refusing straight
+    // to standard error; it is caught here and told in the program's line.
+    std::fflush(stderr);
+    const int reasons = memfd_create("zet-x-refusal", MFD_CLOEXEC);
+    const int standardError = reasons >= 0 ? dup(STDERR_FILENO) : -1;
+    const bool caught = standardError >= 0 && dup2(reasons, STDERR_FILENO) >= 0;
+
     auto answer = std::make_shared<std::promise<bool>>();
     std::future<bool> answered = answer->get_future();
-    std::thread([answer] {
+    std::thread([answer, display] {
         int screen = 0;
-        xcb_connection_t* const connection = xcb_connect(nullptr, &screen);
-        const bool in = xcb_connection_has_error(connection) == 0 && screen >= 0 &&
-                        screen < xcb_setup_roots_length(xcb_get_setup(connection));
+        xcb_connection_t* const connection =
+            xcb_connect(display ? display->c_str() : nullptr, &screen);
+        bool in = xcb_connection_has_error(connection) == 0 && screen >= 0 &&
+                  screen < xcb_setup_roots_length(xcb_get_setup(connection));
+        if (in) {
+            // A server may complete the set-up and then answer no request,
+            // as the first one Qt sends.
+            xcb_get_input_focus_reply_t* const focus =
+                xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+            in = focus != nullptr;
+            std::free(focus);
+        }
         xcb_disconnect(connection);
         answer->set_value(in);
     }).detach();
-    if (answered.wait_for(XServerPatience) != std::future_status::ready) {
-        return XServer::Silent;
+    const bool inTime = answered.wait_for(XServerPatience) == std::future_status::ready;
+
+    std::string reason;
+    if (caught) {
+        dup2(standardError, STDERR_FILENO);
+        char text[512];
+        const ssize_t length = pread(reasons, text, sizeof text, 0);
+        reason = OneLine(std::string_view(text, length > 0 ? std::size_t(length) : 0));
     }
-    return answered.get() ? XServer::Answers : XServer::Refuses;
+    if (standardError >= 0) {
+        close(standardError);
+    }
+    if (reasons >= 0) {
+        close(reasons);
+    }
+    if (!inTime) {
+        return {XAnswer::Silent, ""};
+    }
+    return answered.get() ? XServerAnswer{XAnswer::Answers, ""}
+                          : XServerAnswer{XAnswer::Refuses, reason};
 #else
-    return Named("DISPLAY") ? XServer::Answers : XServer::Refuses;
+    const bool named = display ? !display->empty() : !Environment("DISPLAY").empty();
+    return {named ? XAnswer::Answers : XAnswer::Refuses, ""};
 #endif
 }
 #endif
@@ -91,10 +281,10 @@ struct HeldMessage {
 };
 
 std::vector<HeldMessage> HeldMessages;
-const char* NoDisplayLine = "";
+std::string NoDisplayLine;
 
 [[noreturn]] void EndWithoutDisplay() {
-    std::fputs(NoDisplayLine, stderr);
+    std::fputs(NoDisplayLine.c_str(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -112,28 +302,50 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 } // namespace
 
-bool DisplayAvailable() {
+DisplayCheck CheckDisplay([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+    DisplayCheck check;
 #ifdef Q_OS_LINUX
-    const std::vector<std::string> platforms = PlatformsTried();
-    if (platforms.front() != "xcb") {
-        return true;
+    const ToolkitChoice choice = ReadToolkitChoice(argc, argv);
+    // Qt's X11 platform opens its display through Xlib, which takes an empty
+    // name for DISPLAY's.
+    std::optional<std::string> display = choice.Display;
+    if (display && display->empty()) {
+        display.reset();
     }
-    switch (AskXServer()) {
-    case XServer::Answers:
-        return true;
-    case XServer::Refuses:
-        // Qt goes on to the next platform named, if there is one.
-        return platforms.size() > 1;
-    case XServer::Silent:
-        return false;
+    check.XDisplay = OneLine(display.value_or(Environment("DISPLAY")));
+    bool refused = false;
+    for (const std::string& platform : PlatformNames(choice.Platforms)) {
+        if (platform == "xcb") {
+            // A second "xcb" is the same server, with the same answer.
+            if (refused) {
+                continue;
+            }
+            const XServerAnswer answer = AskXServer(display);
+            switch (answer.Answer) {
+            case XAnswer::Answers:
+                return check;
+            case XAnswer::Silent:
+                check.Available = false;
+                return check;
+            case XAnswer::Refuses:
+                check.XRefusal = answer.Reason;
+                refused = true;
+                continue;
+            }
+        }
+        // After a refusing X server Qt goes on to the next platform named;
+        // before it, a platform this build has no plugin for is passed over.
+        if (refused || HasPlatformPlugin(platform, choice.PluginFolder)) {
+            return check;
+        }
     }
-    return false;
-#else
-    return true;
+    check.Available = !refused;
 #endif
+    return check;
 }
 
-std::unique_ptr<QApplication> StartApplication(int& argc, char** argv, const char* noDisplay) {
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv,
+                                               const std::string& noDisplay) {
     NoDisplayLine = noDisplay;
     const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
     auto application = std::make_unique<QApplication>(argc, argv);

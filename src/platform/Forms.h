@@ -11,11 +11,6 @@
 
 class QMenuBar;
 
-// Places a top-level window that is about to be shown for the first time: the
-// outer top-left corner of the frame the window manager draws around it at
-// `outerTopLeft`, or, without one, the whole frame centred on the desktop.
-void PlaceOuterFrame(QWidget* window, std::optional<QPoint> outerTopLeft);
-
 // Which buttons a form's title bar carries.
 enum class TBorderIcons {
     None,              // caption only: no system menu, no icon, no buttons
@@ -58,7 +53,8 @@ public:
     void Show();
 
     // Makes the form invisible; its controls keep their state, and the control
-    // that had the focus has it again when the form is next shown.
+    // that had the focus has it again when the form is next shown. Nothing
+    // happens when the form is hidden already.
     void Hide();
 
     // Runs OnClose; then ends the program if this is the main form, and hides

@@ -59,10 +59,10 @@ struct NewFile {
     // where none is held.
     Handle Earlier = NoHandle;
     // Whether it is written straight into Target, because Target may be
-    // written but cannot be replaced (a folder that may not be written, a
-    // file of the folder's owner in another user's sticky folder, a file
-    // mounted over its name, a file whose owner or group a replacement could
-    // not keep). The writer then reserves the room of the whole
+    // written but cannot be replaced (a folder that may not be written or is
+    // append-only, a file of the folder's owner in another user's sticky
+    // folder, a file mounted over its name, a file whose owner or group a
+    // replacement could not keep). The writer then reserves the room of the whole
     // text before its first byte, and PutInPlace cuts off what is left of a
     // longer earlier text.
     bool InPlace = false;
@@ -84,8 +84,10 @@ int Create(const std::filesystem::path& name, NewFile& file);
 int Write(Handle file, const char* data, std::size_t size);
 
 // Reserves room on the disk for the first `size` bytes of the file, so that
-// writing them cannot fail for want of space; the file's size and contents
-// stay as they were. A file system that cannot reserve room is left as it is.
+// writing them cannot fail for want of space; the text the file holds stays
+// as it was. Where the file system cannot reserve room, the POSIX side grows
+// a shorter file to `size` bytes by writing zeros past its end instead, and
+// cuts it back to its length when that fails; elsewhere the size stays.
 // Fails with 101 when the disk has not that much room or the file may not
 // grow that large.
 int Reserve(Handle file, std::uint64_t size);

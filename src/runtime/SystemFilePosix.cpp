@@ -3,6 +3,7 @@
 #include "SystemFile.h"
 #include "WriteRulesPosix.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -186,8 +187,14 @@ void RemoveLeftover(int folder, const std::string& name, uid_t earlierOwner) {
         (named.st_uid != FileSystemUser() && named.st_uid != earlierOwner)) {
         return;
     }
-    const int descriptor =
-        openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // The lock is looked at through a descriptor of either kind: the
+    // leftover of a save over a test its owner may write but not read opens
+    // for writing only.
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int descriptor = openat(folder, name.c_str(), O_RDONLY | flags);
+    if (descriptor < 0 && errno == EACCES) {
+        descriptor = openat(folder, name.c_str(), O_WRONLY | flags);
+    }
     if (descriptor < 0) {
         return;
     }
@@ -423,6 +430,42 @@ int CreateIn(SystemFile::NewFile& file, int folder) {
     return error == 0 ? 0 : WritingCode(error, file.Target);
 }
 
+// Takes the room of the first `size` bytes of the file open as `descriptor`
+// where the file system cannot reserve it (ext2, ext3, NFS before 4.2, many
+// FUSE file systems): a file shorter than that is grown to that length by
+// writing zeros past its end, which takes the room, and flushed, so that a
+// disk too full fails here, before a byte of the text the file holds is
+// written over; the file is then cut back to its earlier length. What lies
+// within that length already has its room. 0 or the error number.
+int GrowTo(int descriptor, std::uint64_t size) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return errno;
+    }
+    const auto earlier = static_cast<std::uint64_t>(status.st_size);
+    static constexpr char Zeros[64 * 1024] = {};
+    int error = 0;
+    for (std::uint64_t at = earlier; at < size && error == 0;) {
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(sizeof Zeros, size - at));
+        const ssize_t written = pwrite(descriptor, Zeros, piece, static_cast<off_t>(at));
+        if (written >= 0) {
+            at += static_cast<std::uint64_t>(written);
+        } else if (errno != EINTR) {
+            error = errno;
+        }
+    }
+    if (error == 0 && size > earlier && fsync(descriptor) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        // Zeros that stay past the earlier text, should the cut fail too,
+        // lie beyond the lines that anyone reads of it.
+        [[maybe_unused]] const int cut = ftruncate(descriptor, static_cast<off_t>(earlier));
+    }
+    return error;
+}
+
 // Flushes the folder, so that a name given in it lasts through a power cut.
 // A folder opened for its calls only, or a file system that flushes no
 // folders, is left as it is.
@@ -551,17 +594,21 @@ int Reserve(Handle file, std::uint64_t size) {
 #ifdef FALLOC_FL_KEEP_SIZE
     // The size stays as it is, so a reservation that fails part of the way
     // changes nothing the file holds.
-    while (size > 0 &&
-           fallocate(Descriptor(file), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0) {
-        if (errno == EOPNOTSUPP || errno == ENOSYS) {
+    for (;;) {
+        if (size == 0 ||
+            fallocate(Descriptor(file), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) {
             return 0;
+        }
+        if (errno == EOPNOTSUPP || errno == ENOSYS) {
+            break;
         }
         if (errno != EINTR) {
             return InOutErrorCode(errno, {}, true);
         }
     }
 #endif
-    return 0;
+    const int error = GrowTo(Descriptor(file), size);
+    return error == 0 ? 0 : InOutErrorCode(error, {}, true);
 }
 
 int FlushToDisk(Handle file) {

@@ -41,6 +41,18 @@ bool MountedOver(int folder, const std::string& target) {
     return false;
 }
 
+// Whether the open folder `folder` is append-only (`chattr +a`): a file may
+// be added to it, but none of its names removed or replaced, not even by root.
+bool AppendOnly(int folder) {
+#ifdef STATX_ATTR_APPEND
+    struct statx own {};
+    return statx(folder, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &own) == 0 &&
+           (own.stx_attributes_mask & own.stx_attributes & STATX_ATTR_APPEND) != 0;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 uid_t FileSystemUser() {
@@ -72,5 +84,5 @@ bool RenameRefused(int folder, const std::string& target, const struct stat& fol
     const uid_t user = FileSystemUser();
     const bool sticky = (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 &&
                         existing.st_uid != user && folderStatus.st_uid != user;
-    return sticky || MountedOver(folder, target);
+    return sticky || MountedOver(folder, target) || AppendOnly(folder);
 }

@@ -30,7 +30,8 @@ bool MaySaveOver(const struct stat& folder, const struct stat& existing);
 
 // Why the existing file `target` in the open folder `folder` cannot be
 // replaced by renaming another over it, though it may be written: the folder
-// is sticky and neither the file nor the folder belongs to this user, or the
-// file is mounted over its name.
+// is sticky and neither the file nor the folder belongs to this user (nor is
+// the user root), the file is mounted over its name, or the folder is
+// append-only.
 bool RenameRefused(int folder, const std::string& target, const struct stat& folderStatus,
                    const struct stat& existing);

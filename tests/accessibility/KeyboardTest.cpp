@@ -261,7 +261,7 @@ TEST_F(KeyboardTest, SettingsAndAuthorWindowsWorkWithTheKeyboard) {
     ChooseByKeyboard(Form3, 1, 1, QStringLiteral("Цвет"));
     ASSERT_TRUE(WaitUntil([] { return Form4->isVisible(); }));
     ASSERT_TRUE(WaitActive(Form4));
-    Press(Qt::Key_Tab);
+    Press(Qt::Key_Down);
     EXPECT_EQ(Focus(), Form4->RadioButton1);
     Press(Qt::Key_Space);
     EXPECT_EQ(ChosenColor, clRed);
@@ -277,6 +277,45 @@ TEST_F(KeyboardTest, SettingsAndAuthorWindowsWorkWithTheKeyboard) {
     auto fontDialog = ExpectModal({}, "QDialog");
     ChooseByKeyboard(Form3, 1, 0, QStringLiteral("Шрифт"));
     EXPECT_TRUE(WaitUntil([fontDialog] { return fontDialog->Seen; }));
+}
+
+// With no colour ticked, Tab and Shift+Tab leave the focus on "Применить":
+// an unticked colour takes it by the mouse and the arrow keys only. The
+// ticked colour is in the Tab key's path.
+TEST_F(KeyboardTest, AnUntickedColourTakesTheFocusByTheArrowKeysOnly) {
+    ChooseByKeyboard(Form3, 1, 1, QStringLiteral("Цвет"));
+    ASSERT_TRUE(WaitActive(Form4));
+    ASSERT_EQ(Focus(), Form4->Button1);
+    const std::pair<Qt::KeyboardModifiers, const char*> tabs[] = {{Qt::NoModifier, "Tab"},
+                                                                  {Qt::ShiftModifier, "Shift+Tab"}};
+    for (const auto& [modifiers, name] : tabs) {
+        Press(Qt::Key_Tab, modifiers);
+        EXPECT_EQ(Focus(), Form4->Button1) << name;
+    }
+    for (Qt::Key arrow : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
+        Form4->Button1->setFocus(Qt::OtherFocusReason);
+        Press(arrow);
+        EXPECT_EQ(Focus(), Form4->RadioButton1) << "arrow key " << arrow;
+    }
+    Press(Qt::Key_Down);
+    ASSERT_EQ(Focus(), Form4->RadioButton2);
+    EXPECT_FALSE(Form4->RadioButton2->isChecked());
+    for (const auto& [modifiers, name] : tabs) {
+        Form4->RadioButton2->setFocus(Qt::OtherFocusReason);
+        Press(Qt::Key_Tab, modifiers);
+        EXPECT_EQ(Focus(), Form4->Button1) << name << " from an unticked colour";
+    }
+
+    Form4->RadioButton2->setFocus(Qt::OtherFocusReason);
+    Press(Qt::Key_Space);
+    ASSERT_EQ(ChosenColor, clBlue);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form4->Button1);
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(Focus(), Form4->RadioButton2) << "Shift+Tab comes back to the ticked colour";
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), Form4->RadioButton2) << "Tab comes round to the ticked colour";
 }
 
 TEST_F(KeyboardTest, ATestIsBuiltAndSavedWithTheKeyboardAlone) {
@@ -459,6 +498,50 @@ TEST_F(KeyboardTest, CreateTestAfterExitStartsInTheCountField) {
     Type(QStringLiteral("2"));
     ASSERT_TRUE(TabTo(Form1->Button1));
     ChooseByKeyboard(Form1, 0, 0, QStringLiteral("Выход"));
+    ASSERT_TRUE(WaitActive(Form3));
+    ChooseByKeyboard(Form3, 0, 1, QStringLiteral("Создать тест"));
+    ASSERT_TRUE(WaitActive(Form1));
+    EXPECT_EQ(Focus(), Form1->Edit1);
+}
+
+// The editor left by "Выход" from its final screen, the save window still
+// open: "Cохранить" hides the editor once more, which changes nothing, and
+// the next test starts in the count field too.
+TEST_F(KeyboardTest, CreateTestAfterExitAndASaveStartsInTheCountField) {
+    QDir::setCurrent(folder_.path());
+    ChooseByKeyboard(Form3, 0, 1, QStringLiteral("Создать тест"));
+    ASSERT_TRUE(WaitActive(Form1));
+    Type(QStringLiteral("1"));
+    ASSERT_TRUE(TabTo(Form1->Button1));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(TabTo(Form1->ComboBox1));
+    Press(Qt::Key_Down);
+    ASSERT_TRUE(TabTo(Form1->Button2));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(TabTo(Form1->RadioButton1));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([] { return Form1->Button3->isEnabled(); }));
+    ASSERT_TRUE(TabTo(Form1->Button3));
+    Press(Qt::Key_Space);
+    ASSERT_EQ(Focus(), Form1->Button4);
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitActive(Form2));
+
+    Form1->activateWindow();
+    ChooseByKeyboard(Form1, 0, 0, QStringLiteral("Выход"));
+    ASSERT_TRUE(WaitUntil([] { return Form1->isHidden(); }));
+    ASSERT_TRUE(Form2->isVisible());
+    Form2->activateWindow();
+    ASSERT_TRUE(WaitActive(Form2));
+    ASSERT_TRUE(TabTo(Form2->Edit1));
+    Type(QStringLiteral("left"));
+    ASSERT_TRUE(TabTo(Form2->Button1));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(WaitUntil([] { return Form2->isHidden(); }));
+    ASSERT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("left.zet"))));
+
+    // The runner was shown all along, so nothing activated it again.
+    Form3->activateWindow();
     ASSERT_TRUE(WaitActive(Form3));
     ChooseByKeyboard(Form3, 0, 1, QStringLiteral("Создать тест"));
     ASSERT_TRUE(WaitActive(Form1));

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -50,19 +51,62 @@ bool CreatingIsRefused(const std::filesystem::path& folder) {
     return errno == EACCES;
 }
 
-SmallDisk::SmallDisk(const std::filesystem::path& folder, std::size_t bytes) : folder_(folder) {
+namespace {
+
+// The command line that runs `command` on the quoted paths, its output
+// dropped.
+std::string Quiet(const std::string& command, const std::filesystem::path& first,
+                  const std::filesystem::path& second = {}) {
+    std::string line = command + " '" + first.string() + "'";
+    if (!second.empty()) {
+        line += " '" + second.string() + "'";
+    }
+    return line + " >/dev/null 2>&1";
+}
+
+} // namespace
+
+SmallDisk::SmallDisk(const std::filesystem::path& folder, std::size_t bytes, DiskKind kind)
+    : folder_(folder) {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
-    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-    if (mount("zet-test", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0) {
-        mounted_ = true;
-    } else {
-        error_ = std::strerror(errno);
+    if (kind == DiskKind::Tmpfs) {
+        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+        if (mount("zet-test", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) ==
+            0) {
+            mounted_ = true;
+        } else {
+            error_ = std::strerror(errno);
+        }
+        return;
     }
+    // The system's mount command finds a free loop device, which other
+    // programs may be looking for at the same time, and frees it at the
+    // unmounting.
+    image_ = folder_.string() + ".image";
+    const int image = open(image_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool sized = image >= 0 && ftruncate(image, static_cast<off_t>(bytes)) == 0;
+    if (image >= 0) {
+        close(image);
+    }
+    if (!sized || std::system(Quiet("mkfs.ext2 -q -F -b 1024 -m 0", image_).c_str()) != 0) {
+        error_ = "no ext2 image could be made (is mkfs.ext2 there?)";
+        return;
+    }
+    if (std::system(Quiet("mount -t ext2 -o loop,nosuid,nodev", image_, folder_).c_str()) != 0) {
+        error_ = "the ext2 image could not be mounted through a loop device";
+        return;
+    }
+    mounted_ = true;
+    std::filesystem::remove(folder_ / "lost+found", error);
 }
 
 SmallDisk::~SmallDisk() {
     if (mounted_) {
         umount2(folder_.c_str(), MNT_DETACH);
+    }
+    if (!image_.empty()) {
+        std::error_code error;
+        std::filesystem::remove(image_, error);
     }
 }

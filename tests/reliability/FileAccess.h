@@ -35,12 +35,20 @@ bool ReadingIsRefused(const std::filesystem::path& name);
 // Whether creating a file in `folder` is refused for lack of permission.
 bool CreatingIsRefused(const std::filesystem::path& folder);
 
-// A folder on a file system of its own of `bytes` bytes (a tmpfs), so that a
-// write can fill it up. Mounting needs root; Mounted() says whether it worked.
-// The file system goes away with the object.
+// The file system of a small disk: a tmpfs, which reserves room ahead of a
+// write, or ext2 on an image beside the folder mounted through a loop
+// device, which cannot reserve room (as ext3, NFS before 4.2 and many FUSE
+// file systems cannot). An ext2 disk needs 128 kB at least.
+enum class DiskKind { Tmpfs, Ext2 };
+
+// A folder on a file system of its own of `bytes` bytes, so that a write can
+// fill it up; it holds nothing at first. Mounting needs root (and mkfs.ext2
+// for ext2); Mounted() says whether it worked. The file system goes away with
+// the object.
 class SmallDisk {
 public:
-    SmallDisk(const std::filesystem::path& folder, std::size_t bytes);
+    SmallDisk(const std::filesystem::path& folder, std::size_t bytes,
+              DiskKind kind = DiskKind::Tmpfs);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
@@ -50,6 +58,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::filesystem::path image_;
     bool mounted_ = false;
     std::string error_;
 };

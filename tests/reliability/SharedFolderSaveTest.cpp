@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -30,8 +31,14 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +96,94 @@ struct stat StatusOf(const std::filesystem::path& name) {
     lstat(name.c_str(), &status);
     return status;
 }
+
+// Sees every opening of the file `name` from its making on: an opening for
+// reading or writing, a write, a close after writing.
+class OpeningWatch {
+public:
+    explicit OpeningWatch(const std::filesystem::path& name)
+        : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(watch_, 0);
+        EXPECT_GE(inotify_add_watch(watch_, name.c_str(), IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE), 0);
+    }
+    ~OpeningWatch() { close(watch_); }
+    OpeningWatch(const OpeningWatch&) = delete;
+    OpeningWatch& operator=(const OpeningWatch&) = delete;
+
+    // Whether anything opened the file since the watch began.
+    bool Opened() const {
+        alignas(inotify_event) char events[4096];
+        return read(watch_, events, sizeof events) > 0;
+    }
+
+private:
+    int watch_;
+};
+
+// The seconds a save is given in which to fail at once: long enough for any
+// loaded machine, short beside a save that waits for ever.
+constexpr int SecondsToFail = 10;
+
+// The code of the save of the big test as `name`, made in a child process
+// that is killed unless it ends within `SecondsToFail`; -1 when it was killed.
+int SaveCodeWithinBound(const std::filesystem::path& name) {
+    int result[2];
+    if (pipe2(result, O_CLOEXEC) != 0) {
+        return -2;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(result[0]);
+        const int code = FailureCode([&] { SaveBigTest(name); });
+        _exit(write(result[1], &code, sizeof code) == static_cast<ssize_t>(sizeof code) ? 0 : 1);
+    }
+    close(result[1]);
+    pollfd answer{result[0], POLLIN, 0};
+    int code = -1;
+    if (child < 0 || poll(&answer, 1, SecondsToFail * 1000) != 1 ||
+        read(result[0], &code, sizeof code) != static_cast<ssize_t>(sizeof code)) {
+        code = -1;
+    }
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    close(result[0]);
+    return code;
+}
+
+// While it lives, the folder `folder` is append-only (`chattr +a`): files
+// may be added to it, but none of its names removed or replaced, not even by
+// root. Set() says whether the file system and this user could set that.
+class AppendOnlyFolder {
+public:
+    explicit AppendOnlyFolder(const std::filesystem::path& folder)
+        : folder_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        int flags = 0;
+        if (folder_ >= 0 && ioctl(folder_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_APPEND_FL;
+            set_ = ioctl(folder_, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~AppendOnlyFolder() {
+        int flags = 0;
+        if (set_ && ioctl(folder_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_APPEND_FL;
+            ioctl(folder_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (folder_ >= 0) {
+            close(folder_);
+        }
+    }
+    AppendOnlyFolder(const AppendOnlyFolder&) = delete;
+    AppendOnlyFolder& operator=(const AppendOnlyFolder&) = delete;
+
+    bool Set() const { return set_; }
+
+private:
+    int folder_;
+    bool set_ = false;
+};
 
 // Each test runs with the write path of its parameter: true for the file
 // without a name, false for the hidden temporary name.
@@ -276,7 +371,10 @@ struct OddEntry {
 };
 
 // A save replaces regular files only: a named pipe or a device node under
-// the name, or at the end of a link, stays what it is.
+// the name, or at the end of a link, stays what it is, and is refused
+// before it is opened: opening a device can act on it, and a program reading
+// the pipe would see a writer come. A reader is kept on the pipe, so that an
+// opening would not fail for want of one.
 TEST_P(SharedFolderSave, OnlyRegularFilesAreSavedOver) {
     const OddEntry entries[] = {
         {"a named pipe", false, false},
@@ -300,8 +398,18 @@ TEST_P(SharedFolderSave, OnlyRegularFilesAreSavedOver) {
         if (entry.ThroughLink) {
             std::filesystem::create_symlink("node", place / "quiz.zet");
         }
+        const int reader = entry.Device ? -1 : open(node.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_TRUE(entry.Device || reader >= 0);
         const Names names = NamesIn(place);
-        const int code = FailureCode([&] { SaveBigTest(place / "quiz.zet"); });
+        int code = 0;
+        {
+            const OpeningWatch watch(node);
+            code = FailureCode([&] { SaveBigTest(place / "quiz.zet"); });
+            EXPECT_FALSE(watch.Opened());
+        }
+        if (reader >= 0) {
+            close(reader);
+        }
         EXPECT_EQ(code, 5);
         const mode_t type = StatusOf(node).st_mode & S_IFMT;
         EXPECT_EQ(type, entry.Device ? mode_t{S_IFCHR} : mode_t{S_IFIFO});
@@ -309,7 +417,7 @@ TEST_P(SharedFolderSave, OnlyRegularFilesAreSavedOver) {
     }
 }
 
-enum class Swapped { NamedPipe, Link, OtherFile };
+enum class Swapped { NamedPipe, NamedPipeWithoutReader, Link, OtherFile };
 
 // What another user renames over the test between the save's check of its
 // name and its opening of the file.
@@ -319,12 +427,15 @@ struct SwappedEntry {
 };
 
 // The save opens only the file it checked. A named pipe put in its place
-// would hold the opening for ever (here a reader is kept open, so that the
-// opening cannot wait), a link would lead elsewhere, and another file was not
-// checked: each is refused, and stays as it is.
+// is not the file checked, with a reader or without one, whose opening would
+// wait for ever for a reader to come; a link would lead elsewhere, and another
+// file was not checked: each is refused at once, and stays as it is. Each
+// save runs in a child given seconds to end, so that one that waits fails
+// instead of holding the suite.
 TEST_P(SharedFolderSave, EarlierFileSwappedAfterItsCheckIsRefused) {
     const SwappedEntry entries[] = {
         {"a named pipe with a reader", Swapped::NamedPipe},
+        {"a named pipe without a reader", Swapped::NamedPipeWithoutReader},
         {"a link to a private file", Swapped::Link},
         {"another regular file", Swapped::OtherFile},
     };
@@ -342,6 +453,9 @@ TEST_P(SharedFolderSave, EarlierFileSwappedAfterItsCheckIsRefused) {
             reader = open(swapped.c_str(), O_RDONLY | O_NONBLOCK);
             ASSERT_GE(reader, 0);
             break;
+        case Swapped::NamedPipeWithoutReader:
+            ASSERT_EQ(mkfifo(swapped.c_str(), 0666), 0);
+            break;
         case Swapped::Link:
             std::filesystem::create_symlink(place / "private", swapped);
             break;
@@ -351,8 +465,9 @@ TEST_P(SharedFolderSave, EarlierFileSwappedAfterItsCheckIsRefused) {
         }
         const struct stat planted = StatusOf(swapped);
         SwappedInBeforeOpening = swapped;
-        const int code = FailureCode([&] { SaveBigTest(place / "quiz.zet"); });
+        const int code = SaveCodeWithinBound(place / "quiz.zet");
         SwappedInBeforeOpening.clear();
+        EXPECT_NE(code, -1) << "the save still waited after " << SecondsToFail << " seconds";
         if (reader >= 0) {
             close(reader);
         }
@@ -434,43 +549,187 @@ TEST_P(SharedFolderSave, NamesOthersTookAndLeftoversOfKilledSavesStopNoSave) {
     }
 }
 
+// The ways a disk has no room for a test written in place.
+struct NoRoom {
+    const char* Case;
+    bool Disk;
+    DiskKind Kind;
+    std::size_t Bytes;
+};
+
 // A file that may be written in a folder that may not is written in place.
 // The room for the whole new test is taken before its first byte is written,
 // so when there is none (a full disk, a file-size limit) the earlier test
-// stays whole. Its new text, about 390 kB, fits neither the 64 kB disk nor
-// the 64 kB limit.
+// stays whole. Where the file system cannot reserve room (ext2 here), the
+// file is grown to the new length before a byte of the earlier test is
+// written over, and cut back to it when the disk fills up. The new text,
+// about 390 kB, fits neither disk nor the 64 kB limit; a smaller one that
+// is longer than the earlier test fits, and is then held exactly.
 TEST_P(SharedFolderSave, FileWrittenInPlaceKeepsItsTestWhenTheNewOneDoesNotFit) {
-    for (const bool fullDisk : {true, false}) {
-        SCOPED_TRACE(fullDisk ? "a full disk" : "a file-size limit");
+    const NoRoom cases[] = {
+        {"a full disk", true, DiskKind::Tmpfs, 64 * 1024},
+        {"a full disk that cannot reserve room", true, DiskKind::Ext2, 128 * 1024},
+        {"a file-size limit", false, DiskKind::Tmpfs, 64 * 1024},
+    };
+    for (const NoRoom& room : cases) {
+        SCOPED_TRACE(room.Case);
         const std::filesystem::path place = folder_ / std::to_string(++cases_);
         std::filesystem::create_directory(place);
         std::unique_ptr<SmallDisk> disk;
-        if (fullDisk) {
-            disk = std::make_unique<SmallDisk>(place, 64 * 1024);
+        if (room.Disk) {
+            disk = std::make_unique<SmallDisk>(place, room.Bytes, room.Kind);
             if (!disk->Mounted()) {
                 std::cout << "Left out, as no small disk can be mounted here (" << disk->Error()
-                          << "); mounting needs root\n";
+                          << "); mounting needs root: " << room.Case << '\n';
                 continue;
             }
         }
         folder_.Write(std::to_string(cases_) + "/quiz.zet", EarlierTest);
         ASSERT_EQ(chmod((place / "quiz.zet").c_str(), 0666), 0);
         ASSERT_EQ(chmod(place.c_str(), 0555), 0);
+        const ino_t inode = StatusOf(place / "quiz.zet").st_ino;
+        const std::string fits(100, 'f');
         int code = 0;
+        int smallerCode = 0;
         {
             OrdinaryUserFileAccess ordinaryUser;
             ASSERT_TRUE(CreatingIsRefused(place)) << "this user may write into a read-only folder";
             std::unique_ptr<FileSizeLimit> limit;
-            if (!fullDisk) {
-                limit = std::make_unique<FileSizeLimit>(64 * 1024);
+            if (!room.Disk) {
+                limit = std::make_unique<FileSizeLimit>(room.Bytes);
             }
             code = FailureCode([&] { SaveBigTest(place / "quiz.zet"); });
+            EXPECT_TRUE(Holds(folder_, std::to_string(cases_) + "/quiz.zet", EarlierTest));
+            smallerCode = FailureCode([&] {
+                TextFile file = TextFile::CreateReplacing(place / "quiz.zet");
+                for (int line = 0; line < 100; ++line) {
+                    file.WriteLine(fits);
+                }
+                file.Close();
+            });
         }
         EXPECT_EQ(code, 101);
         EXPECT_EQ(InOutErrorMessage(code), "Disk full");
-        EXPECT_TRUE(Holds(folder_, std::to_string(cases_) + "/quiz.zet", EarlierTest));
+        EXPECT_EQ(smallerCode, 0);
+        std::string smaller;
+        for (int line = 0; line < 100; ++line) {
+            smaller += fits + "\r\n";
+        }
+        EXPECT_TRUE(Holds(folder_, std::to_string(cases_) + "/quiz.zet", smaller));
+        EXPECT_EQ(StatusOf(place / "quiz.zet").st_ino, inode);
         EXPECT_EQ(NamesIn(place), Names{"quiz.zet"});
         chmod(place.c_str(), 0755);
+    }
+}
+
+// Root may replace any user's test in a sticky folder, whoever owns the
+// folder: a test of "nobody" in a sticky folder of a third user's group is
+// replaced, not written in place, and keeps its owner, group and mode. (In a
+// sticky folder open to all, such a file is refused as one another user may
+// have planted, above.)
+TEST_P(SharedFolderSave, RootReplacesAnotherUsersTestInAThirdUsersStickyFolder) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "root's save is made by root only";
+    }
+    const std::filesystem::path place = folder_ / "sticky";
+    std::filesystem::create_directory(place);
+    ASSERT_EQ(chown(place.c_str(), AnotherUser, AnotherUser), 0);
+    ASSERT_EQ(chmod(place.c_str(), 01770), 0);
+    folder_.Write("sticky/quiz.zet", EarlierTest);
+    ASSERT_EQ(chown((place / "quiz.zet").c_str(), NobodyUser, NobodyGroup), 0);
+    ASSERT_EQ(chmod((place / "quiz.zet").c_str(), 0640), 0);
+    const struct stat earlier = StatusOf(place / "quiz.zet");
+    EXPECT_EQ(FailureCode([&] { SaveBigTest(place / "quiz.zet"); }), 0);
+    const struct stat now = StatusOf(place / "quiz.zet");
+    EXPECT_NE(now.st_ino, earlier.st_ino);
+    EXPECT_EQ(now.st_uid, NobodyUser);
+    EXPECT_EQ(now.st_gid, NobodyGroup);
+    EXPECT_EQ(now.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::filesystem::file_size(place / "quiz.zet"), BigTestSize);
+    EXPECT_EQ(NamesIn(place), Names{"quiz.zet"});
+}
+
+// In an append-only folder (`chattr +a`) no name may be removed or replaced,
+// not even by root, so no rename can replace a test there: the save of its
+// owner and root's save write it in place, and leave no hidden file behind,
+// which no one could remove.
+TEST_P(SharedFolderSave, TestInAnAppendOnlyFolderIsWrittenInPlace) {
+    for (const bool asRoot : {false, true}) {
+        SCOPED_TRACE(asRoot ? "root's save" : "the owner's save");
+        const std::filesystem::path place = folder_ / std::to_string(++cases_);
+        std::filesystem::create_directory(place);
+        folder_.Write(std::to_string(cases_) + "/quiz.zet", EarlierTest);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(place.c_str(), NobodyUser, NobodyGroup), 0);
+            ASSERT_EQ(chown((place / "quiz.zet").c_str(), NobodyUser, NobodyGroup), 0);
+        }
+        const ino_t inode = StatusOf(place / "quiz.zet").st_ino;
+        const AppendOnlyFolder appendOnly(place);
+        if (!appendOnly.Set()) {
+            GTEST_SKIP() << "no folder can be made append-only here: that needs root, and a file "
+                            "system that keeps the attribute (ext2, ext3, ext4, XFS, btrfs, tmpfs)";
+        }
+        int code = 0;
+        if (asRoot) {
+            code = FailureCode([&] { SaveBigTest(place / "quiz.zet"); });
+        } else {
+            OrdinaryUserFileAccess owner;
+            code = FailureCode([&] { SaveBigTest(place / "quiz.zet"); });
+        }
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(StatusOf(place / "quiz.zet").st_ino, inode);
+        EXPECT_EQ(StatusOf(place / "quiz.zet").st_uid, geteuid() == 0 ? NobodyUser : geteuid());
+        EXPECT_EQ(std::filesystem::file_size(place / "quiz.zet"), BigTestSize);
+        EXPECT_EQ(NamesIn(place), Names{"quiz.zet"});
+    }
+}
+
+// A file of a leftover's name in the folder of the saver's test, and what the
+// next save does with it.
+struct PlantedLeftover {
+    const char* Case;
+    mode_t TestMode;
+    bool SecondLink;
+    bool Removed;
+};
+
+// The hidden file that a killed save of the saver's test left is removed by
+// the next save, also when the test, and so the leftover, may be written but
+// not read. A file of such a name that has a second hard link is not a
+// leftover of a save, which makes no links: it stays, under both its names.
+TEST_P(SharedFolderSave, LeftoverOfAKilledSaveIsRemovedUnlessLinkedElsewhere) {
+    const PlantedLeftover leftovers[] = {
+        {"the leftover of a save over a write-only test", 0200, false, true},
+        {"a file of a leftover's name with a second hard link", 0644, true, false},
+    };
+    for (const PlantedLeftover& planted : leftovers) {
+        SCOPED_TRACE(planted.Case);
+        const std::filesystem::path place = folder_ / std::to_string(++cases_);
+        std::filesystem::create_directory(place);
+        folder_.Write(std::to_string(cases_) + "/quiz.zet", EarlierTest);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(place.c_str(), NobodyUser, NobodyGroup), 0);
+            ASSERT_EQ(chown((place / "quiz.zet").c_str(), NobodyUser, NobodyGroup), 0);
+        }
+        ASSERT_EQ(chmod((place / "quiz.zet").c_str(), planted.TestMode), 0);
+        OrdinaryUserFileAccess owner;
+        // Only a save through a hidden name leaves one when it is killed.
+        UseUnnamedFiles(false);
+        KillMidSave(place / "quiz.zet");
+        UseUnnamedFiles(GetParam());
+        const Names hidden = HiddenNamesIn(place);
+        ASSERT_EQ(hidden.size(), 1u);
+        Names expected{"quiz.zet"};
+        if (planted.SecondLink) {
+            ASSERT_EQ(link((place / hidden[0]).c_str(), (place / "kept").c_str()), 0);
+            expected = {hidden[0], "kept", "quiz.zet"};
+        }
+        EXPECT_EQ(FailureCode([&] { SaveBigTest(place / "quiz.zet"); }), 0);
+        EXPECT_EQ(std::filesystem::file_size(place / "quiz.zet"), BigTestSize);
+        EXPECT_EQ(NamesIn(place), expected);
+        if (planted.SecondLink) {
+            EXPECT_EQ(std::filesystem::hard_link_count(place / "kept"), 2u);
+        }
     }
 }
 

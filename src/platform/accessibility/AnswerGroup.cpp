@@ -19,21 +19,12 @@ class TAnswerGroup;
 TAnswerGroup* GroupOfButton(QObject* button);
 TAnswerGroup* GroupHeldBy(QObject* parent);
 
-// Radio buttons of one parent as one group. For the keyboard: only one of them
-// is in the Tab key's path, the ticked one or else the first shown, each time
-// the focus leaves the group or a tick changes (Qt itself puts the button that
-// has the focus there). For screen readers: a group with a name between the
-// parent and its shown buttons, which are its children.
+// Radio buttons of one parent as one group for screen readers: a group with a
+// name between the parent and its shown buttons, which are its children.
 class TAnswerGroup : public QObject {
 public:
     TAnswerGroup(QWidget* parent, const QString& name, std::initializer_list<TRadioButton*> buttons)
-        : QObject(parent), parent_(parent), name_(name), buttons_(buttons.begin(), buttons.end()) {
-        for (TRadioButton* button : buttons_) {
-            button->installEventFilter(this);
-            connect(button, &QAbstractButton::toggled, this, [this] { PutEntry(); });
-        }
-        PutEntry();
-    }
+        : QObject(parent), parent_(parent), name_(name), buttons_(buttons.begin(), buttons.end()) {}
     ~TAnswerGroup() override {
         if (id_ != 0) {
             QAccessible::deleteAccessibleInterface(id_);
@@ -74,36 +65,7 @@ public:
         }
     }
 
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut || event->type() == QEvent::ShowToParent ||
-            event->type() == QEvent::HideToParent) {
-            PutEntry();
-        }
-        return false;
-    }
-
 private:
-    // The ticked button, else the first one shown, is the one Tab enters at.
-    void PutEntry() {
-        TRadioButton* entry = nullptr;
-        for (TRadioButton* button : Shown()) {
-            if (button->isChecked()) {
-                entry = button;
-                break;
-            }
-        }
-        if (!entry) {
-            const std::vector<TRadioButton*> shown = Shown();
-            entry = shown.empty() ? buttons_.front() : shown.front();
-        }
-        for (TRadioButton* button : buttons_) {
-            const Qt::FocusPolicy policy = button->focusPolicy();
-            button->setFocusPolicy(button == entry ? Qt::FocusPolicy(policy | Qt::TabFocus)
-                                                   : Qt::FocusPolicy(policy & ~Qt::TabFocus));
-        }
-    }
-
     QWidget* parent_;
     QString name_;
     std::vector<TRadioButton*> buttons_;
@@ -323,6 +285,7 @@ void RenewGroupOf(QObject* button) {
 
 void GroupAnswers(const QString& name, std::initializer_list<TRadioButton*> buttons) {
     Accessible::InstallControlInterfaces();
+    KeepOneTabStop(buttons, TTabEntry::TickedOrFirst);
     QWidget* parent = (*buttons.begin())->parentWidget();
     new TAnswerGroup(parent, name, buttons);
     Accessible::Renew(parent);
