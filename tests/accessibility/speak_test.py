@@ -215,7 +215,11 @@ key("Escape", "Escape")
 time.sleep(1)
 
 # F10, then Right: Orca says the menu's item the keys reach, and nothing of
-# the question while the menus hold the keyboard.
+# the question while the menus hold the keyboard. (The menus closed, the
+# question is read again, the focus back on it.)
+time.sleep(1.5)
+speech.read()
+speech.seen = len(speech.said)
 key("F10")
 speech.expect("Файл")
 moved = speech.seen
