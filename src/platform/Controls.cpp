@@ -1,6 +1,7 @@
 #include "Controls.h"
 
-#include "accessibility/Accessibility.h"
+#include "accessibility/Background.h"
+#include "accessibility/QuietSelection.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -193,7 +193,7 @@ reviewed = review_screen(4, 8, "Количество вопросов: 2", "Ко
 for answer in ("Москва", "Киев", "Минск"):
     if sum(said.count(answer) for said in reviewed) != 1:
         fail("flat review read %s other than once: %s" % (answer, reviewed))
-if any("ZET" in said.split() for said in reviewed):
+if any(re.search(r"\bZET\b", said) for said in reviewed):
     fail("flat review read the covered picture: %s" % reviewed)
 
 # Orca's "read attributes" on the question box: its font and colour.

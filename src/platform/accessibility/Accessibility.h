@@ -8,13 +8,14 @@
 // concern: Names (names and descriptions, and what is read as the focus
 // enters a list or a drop-down's choice changes), ControlInterfaces (which
 // interface screen readers get for each control, and the marks that choose
-// it), TextInterfaces (the texts of the question box and the fields),
+// it; Background marks a panel), TextInterfaces (the texts of the question box and the fields),
 // AnswerGroup (radio buttons as one group), ShowWatcher (a control shown is
 // new to screen readers), QuietSelection (a field selected on Tab without a
 // word of it), MenuFocus (no control's focus told while a menu holds the
 // keyboard) and, on Linux, BusCalls (the accessibility bus's calls bounded).
 
 #include "AnswerGroup.h"
+#include "Background.h"
 #include "ControlInterfaces.h"
 #include "Names.h"
 #include "QuietSelection.h"

@@ -1,6 +1,7 @@
 #include "AnswerGroup.h"
 
 #include "ControlInterfaces.h"
+#include "ShowWatcher.h"
 #include "platform/Controls.h"
 
 #include <QAccessible>
@@ -24,7 +25,11 @@ TAnswerGroup* GroupHeldBy(QObject* parent);
 class TAnswerGroup : public QObject {
 public:
     TAnswerGroup(QWidget* parent, const QString& name, std::initializer_list<TRadioButton*> buttons)
-        : QObject(parent), parent_(parent), name_(name), buttons_(buttons.begin(), buttons.end()) {}
+        : QObject(parent), parent_(parent), name_(name), buttons_(buttons.begin(), buttons.end()) {
+        for (TRadioButton* button : buttons_) {
+            button->installEventFilter(this);
+        }
+    }
     ~TAnswerGroup() override {
         if (id_ != 0) {
             QAccessible::deleteAccessibleInterface(id_);
@@ -57,12 +62,21 @@ public:
     QAccessibleInterface* Interface();
 
     // Gives the group a new identity for screen readers, as a control shown
-    // gets (see TShowWatcher).
+    // gets (ShowWatcher).
     void Renew() {
         if (id_ != 0) {
             QAccessible::deleteAccessibleInterface(id_);
             id_ = 0;
         }
+    }
+
+protected:
+    // A button shown renews the group, as it renews the button (ShowWatcher).
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && QAccessible::isActive()) {
+            Renew();
+        }
+        return false;
     }
 
 private:
@@ -255,36 +269,27 @@ private:
     }
 };
 
-} // namespace
-
-namespace Accessible {
-
-bool IsGrouped(QObject* button) {
-    return GroupOfButton(button);
-}
-
-bool HoldsGroup(QObject* parent) {
-    return GroupHeldBy(parent);
-}
-
-QAccessibleInterface* GroupedRadioInterface(TRadioButton* button) {
-    return new TGroupedRadioInterface(button);
-}
-
-QAccessibleInterface* GroupParentInterface(QWidget* parent) {
-    return new TGroupParentInterface(parent);
-}
-
-void RenewGroupOf(QObject* button) {
-    if (TAnswerGroup* group = GroupOfButton(button)) {
-        group->Renew();
+// A group's buttons and their parent have the group's interfaces; every other
+// widget is left to the program's other interfaces and Qt's.
+QAccessibleInterface* GroupInterface(const QString&, QObject* object) {
+    if (auto* button = dynamic_cast<TRadioButton*>(object); button && GroupOfButton(button)) {
+        return new TGroupedRadioInterface(button);
     }
+    if (auto* parent = qobject_cast<QWidget*>(object); parent && GroupHeldBy(parent)) {
+        return new TGroupParentInterface(parent);
+    }
+    return nullptr;
 }
 
-} // namespace Accessible
+} // namespace
 
 void GroupAnswers(const QString& name, std::initializer_list<TRadioButton*> buttons) {
     Accessible::InstallControlInterfaces();
+    static const bool installed = [] {
+        QAccessible::installFactory(GroupInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
     KeepOneTabStop(buttons, TTabEntry::TickedOrFirst);
     QWidget* parent = (*buttons.begin())->parentWidget();
     new TAnswerGroup(parent, name, buttons);

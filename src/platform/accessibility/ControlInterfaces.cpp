@@ -1,6 +1,6 @@
 #include "ControlInterfaces.h"
 
-#include "AnswerGroup.h"
+#include "Background.h"
 #include "BusCalls.h"
 #include "MenuFocus.h"
 #include "ShowWatcher.h"
@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* BackgroundProperty = "zetBackground";
 constexpr const char* WindowKindProperty = "zetWindowKind";
 constexpr const char* TextGroupProperty = "zetTextGroup";
 constexpr const char* ButtonCaptionProperty = "zetButtonCaption";
@@ -96,8 +95,8 @@ public:
 // A picture is announced as the animation it plays, by the name it was given,
 // rather than as the text label it is built on, and where it is not covered.
 // A form is a frame or a
-// dialog, a group of texts a panel, and a group's buttons and their parent are
-// seen with the group between them. The question box and every single-line
+// dialog, a group of texts a panel (a group's buttons and their parent have
+// interfaces of the group's own, AnswerGroup). The question box and every single-line
 // field, the drop-downs' texts among them, have the program's text interface.
 QAccessibleInterface* ControlInterface(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -113,14 +112,7 @@ QAccessibleInterface* ControlInterface(const QString&, QObject* object) {
     if (widget->property(TextGroupProperty).toBool()) {
         return new TTextGroupInterface(widget);
     }
-    if (auto* button = dynamic_cast<TRadioButton*>(widget);
-        button && Accessible::IsGrouped(button)) {
-        return Accessible::GroupedRadioInterface(button);
-    }
-    if (Accessible::HoldsGroup(widget)) {
-        return Accessible::GroupParentInterface(widget);
-    }
-    if (widget->property(BackgroundProperty).toBool()) {
+    if (Accessible::IsBackground(widget)) {
         return new QAccessibleWidget(widget, QAccessible::Client);
     }
     if (auto* memo = dynamic_cast<TMemo*>(widget)) {
@@ -158,25 +150,12 @@ void InstallControlInterfaces() {
 #endif
 }
 
-// Drops the interface screen readers may have been given for the widget before
-// it was marked, so that the next one asked for follows the mark.
 void ReadWithButton(QWidget* label) {
     label->setProperty(ButtonCaptionProperty, true);
     Renew(label);
 }
 
-void Renew(QWidget* widget) {
-    if (QAccessibleInterface* earlier = QAccessible::queryAccessibleInterface(widget)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(earlier));
-    }
-}
-
 } // namespace Accessible
-
-void ShowAsBackground(QWidget* widget) {
-    Accessible::InstallControlInterfaces();
-    widget->setProperty(BackgroundProperty, true);
-}
 
 void ShowAsWindow(QWidget* form, TWindowKind kind) {
     Accessible::InstallControlInterfaces();

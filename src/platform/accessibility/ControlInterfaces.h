@@ -3,15 +3,12 @@
 class QWidget;
 
 // Which interface screen readers get for each control of the program: the
-// marks the steps of Accessibility.h put on a control (a background, a window
-// of a kind, a group of texts) and the interface each mark, and each kind of
+// marks the steps of Accessibility.h put on a control (a background, marked in
+// Background, a window of a kind, a group of texts) and the interface each mark, and each kind of
 // control with an interface of its own, is given. The interfaces themselves
-// are made elsewhere: the texts in TextInterfaces, a group of answers and its
-// buttons in AnswerGroup; every other control keeps Qt's own.
-
-// Tells screen readers that the widget is only a background for the controls
-// over it, so that it is passed over rather than announced as an empty group.
-void ShowAsBackground(QWidget* widget);
+// are made elsewhere: the texts in TextInterfaces; a group of answers gives
+// its buttons and their parent interfaces of its own (AnswerGroup); every
+// other control keeps Qt's own.
 
 // Tells screen readers what kind of window a form is: a main window that the
 // user works from, or a small window for one purpose, whose texts a screen
@@ -41,9 +38,5 @@ void InstallControlInterfaces();
 // is read with the button, as a native radio button's caption is, and found
 // on no place of its own.
 void ReadWithButton(QWidget* label);
-
-// Drops the interface screen readers may have been given for the widget before
-// it was marked, so that the next one asked for follows the mark.
-void Renew(QWidget* widget);
 
 } // namespace Accessible

@@ -1,8 +1,5 @@
 #include "ShowWatcher.h"
 
-#include "AnswerGroup.h"
-#include "ControlInterfaces.h"
-
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
@@ -27,7 +24,6 @@ protected:
             return false;
         }
         Accessible::Renew(widget);
-        Accessible::RenewGroupOf(widget);
         return false;
     }
 };
@@ -35,6 +31,12 @@ protected:
 } // namespace
 
 namespace Accessible {
+
+void Renew(QWidget* widget) {
+    if (QAccessibleInterface* earlier = QAccessible::queryAccessibleInterface(widget)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(earlier));
+    }
+}
 
 void WatchShows() {
     // Once for each application object: a filter installed twice is one.
