@@ -1,6 +1,6 @@
 #include "Unit5.h"
 
-#include "platform/Accessibility.h"
+#include "platform/accessibility/Accessibility.h"
 
 TForm5* Form5 = nullptr;
 

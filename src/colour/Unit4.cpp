@@ -1,6 +1,6 @@
 #include "Unit4.h"
 
-#include "platform/Accessibility.h"
+#include "platform/accessibility/Accessibility.h"
 #include "runner/Unit3.h"
 #include "save/Unit2.h"
 

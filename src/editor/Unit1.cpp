@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
 #include "colour/Unit4.h"
-#include "platform/Accessibility.h"
 #include "platform/Ansi.h"
 #include "platform/Dialogs.h"
+#include "platform/accessibility/Accessibility.h"
 #include "runner/Unit3.h"
 #include "runtime/Conversions.h"
 #include "runtime/Exceptions.h"

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
-#include "Accessibility.h"
+#include "accessibility/Background.h"
+#include "accessibility/QuietSelection.h"
 
 #include <QAction>
 #include <QCoreApplication>

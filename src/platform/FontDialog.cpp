@@ -1,6 +1,6 @@
 #include "FontDialog.h"
 
-#include "Accessibility.h"
+#include "accessibility/Accessibility.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 #include "about/Unit5.h"
 #include "colour/Unit4.h"
 #include "editor/Unit1.h"
-#include "platform/Accessibility.h"
 #include "platform/Ansi.h"
 #include "platform/Application.h"
 #include "platform/Locale.h"
+#include "platform/accessibility/Accessibility.h"
 #include "runtime/Conversions.h"
 
 #include <QMenuBar>

@@ -1,8 +1,8 @@
 #include "Unit2.h"
 
 #include "editor/Unit1.h"
-#include "platform/Accessibility.h"
 #include "platform/Ansi.h"
+#include "platform/accessibility/Accessibility.h"
 #include "runner/Unit3.h"
 #include "storage/TestFile.h"
 

@@ -117,6 +117,35 @@ TEST_F(RunnerNamesTest, EveryControlOnEveryRunnerScreenHasAName) {
     ExpectEveryShownControlNamed(Form3);
 }
 
+// What a review of the screen finds: each answer once, as its radio button's
+// name, and the picture only where the screen shows it.
+TEST_F(RunnerNamesTest, AnswersAreFoundOnceAndThePictureWhereItShows) {
+    const auto picture = [] { return QAccessible::queryAccessibleInterface(Form3->Image1); };
+    const QRect whole(Form3->Image1->mapToGlobal(QPoint(0, 0)), Form3->Image1->size());
+    EXPECT_FALSE(picture()->state().invisible) << "the start screen shows it whole";
+    EXPECT_EQ(picture()->rect(), whole);
+
+    OpenTest(WriteTestFile(QStringLiteral("two.zet"), MakeTest(1, 2, 1)));
+    ASSERT_TRUE(Form3->Memo1->isVisible());
+    EXPECT_TRUE(picture()->state().invisible) << "the question screen covers it";
+    for (TLabel* label : {Form3->Label4, Form3->Label5}) {
+        QAccessibleInterface* answer = QAccessible::queryAccessibleInterface(label);
+        EXPECT_EQ(answer->text(QAccessible::Name), label->text());
+        EXPECT_FALSE(answer->state().invisible);
+        EXPECT_TRUE(answer->rect().isEmpty()) << "found with its button, not on a place of its own";
+    }
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(Form3->RadioButton1)->rect().isEmpty());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(Form3->Label1)->rect().isEmpty());
+
+    Answer(1);
+    ASSERT_TRUE(Form3->Button5->isVisible());
+    EXPECT_FALSE(picture()->state().invisible) << "the results screen shows its lower part";
+    const QRect below = picture()->rect();
+    EXPECT_EQ(below.bottom(), whole.bottom());
+    EXPECT_EQ(below.width(), whole.width());
+    EXPECT_EQ(below.top(), Form3->Panel1->mapToGlobal(QPoint(0, Form3->Panel1->height())).y());
+}
+
 TEST_F(RunnerNamesTest, PanelsAreBackgroundsNotGroups) {
     for (TForm* form : std::initializer_list<TForm*>{Form1, Form3}) {
         int panels = 0;

@@ -152,6 +152,17 @@ def review_screen(lines_above, lines_below, *texts):
     missing = [text for text in texts if not any(text in said for said in reviewed)]
     if missing:
         fail("flat review did not show %s; Orca said %s" % (missing, reviewed))
+    return reviewed
+
+
+def said_once(text, since, seconds=1.5):
+    """Checks, after a while, that Orca has said the text once since the
+    utterance `since`."""
+    time.sleep(seconds)
+    speech.read()
+    times = sum(said.count(text) for said in speech.said[since:])
+    if times != 1:
+        fail("Orca said %r %d times: %s" % (text, times, speech.said[since:]))
 
 
 speech = Speech()
@@ -175,9 +186,19 @@ key("Return")
 speech.expect("Вопрос 1", "Столица России?", "Кремль и заседает правительство страны?")
 
 # The question screen in flat review: the header, the question's number, the
-# answers and the button.
-review_screen(4, 8, "Количество вопросов: 2", "Количество вариантов ответа: 3", "ВОПРОС  1",
-              "Москва", "Минск", "Далее")
+# answers, each once, and the button; nothing of the picture the screen
+# covers.
+reviewed = review_screen(4, 8, "Количество вопросов: 2", "Количество вариантов ответа: 3",
+                         "ВОПРОС  1", "Москва", "Минск", "Далее")
+for answer in ("Москва", "Киев", "Минск"):
+    if sum(said.count(answer) for said in reviewed) != 1:
+        fail("flat review read %s other than once: %s" % (answer, reviewed))
+if any(re.search(r"\bZET\b", said) for said in reviewed):
+    fail("flat review read the covered picture: %s" % reviewed)
+
+# Orca's "read attributes" on the question box: its font and colour.
+key("KP_Insert+f")
+speech.expect("size: 12", "family name", "bold", "foreground color: blue")
 
 # The arrow keys read the question line by line.
 key("Down")
@@ -190,6 +211,24 @@ key("alt")
 speech.expect("Файл")
 key("Down")
 speech.expect("Открыть тест")
+key("Escape", "Escape")
+time.sleep(1)
+
+# F10, then Right: Orca says the menu's item the keys reach, and nothing of
+# the question while the menus hold the keyboard. (The menus closed, the
+# question is read again, the focus back on it.)
+time.sleep(1.5)
+speech.read()
+speech.seen = len(speech.said)
+key("F10")
+speech.expect("Файл")
+moved = speech.seen
+key("Right")
+speech.expect("Шрифт")
+time.sleep(1.5)
+speech.read()
+if any("Вопрос 1" in said or "Столица России?" in said for said in speech.said[moved:]):
+    fail("F10 and Right said %s" % speech.said[moved:])
 key("Escape", "Escape")
 time.sleep(1)
 
@@ -278,12 +317,12 @@ speech.expect("Начертание")
 speech.expect("Жирный", "3 of 4")
 enter_back("Размер", "12", "Tab")
 leave_quietly("Подчёркнутый")
-# The colour drop-down says the colour Down chooses, after the question's
-# blue.
+# The colour drop-down says the question's blue as Tab enters it, and the
+# colour Down chooses.
 key("Tab")
 speech.expect("Зачёркнутый")
 key("Tab")
-speech.expect("Цвет:")
+speech.expect("Цвет:", "Синий")
 key("Down")
 speech.expect("Фуксия")
 key("Escape")
@@ -305,6 +344,9 @@ speech.expect("Выберите количетство ответов:")
 # The answer count is said with what it is for.
 key("Down")
 speech.expect("2")
+# Where am I there: the drop-down's label and its value.
+key("KP_Enter")
+speech.expect("Выберите количетство ответов:", "combo box", "2")
 key("Tab")
 speech.expect("OK")
 enter_back("Выберите количетство ответов:", "2")
@@ -333,10 +375,15 @@ for number, (question, correct) in enumerate((("Sky?", "Blue"), ("Grass?", "Gree
     speech.expect("selected")
     key("Tab")
     speech.expect("Далее")
+    closing = speech.seen
     key("space")
 speech.expect("Готово", "Все 2 вопросов были созданы")
+said_once("Все 2 вопросов были созданы", closing)
+# The save window's prompt is said once, with its field.
+opening = speech.seen
 key("space")
 speech.expect("Сохранение", "Введите имя файла")
+said_once("Введите имя файла", opening)
 type_text("built")
 key("Tab")
 speech.expect("Сохранить", "Введите имя файла: built")

@@ -7,94 +7,13 @@ two questions with three answers; the correct answers are 1 and 3.
 """
 
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_tree import (act, application, descendants, fail, file_name_field, find, find_all,
+                        shown_dialog, wait_for)
 
 TEST_FILE = sys.argv[1]
-
-# A command that opens a modal dialog is answered only once the dialog closes;
-# a short timeout lets the test go on meanwhile.
-pyatspi.setTimeout(800, 15000)
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(what, probe, seconds=10.0):
-    """The first true result of probe() within the time, or the test fails."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            found = probe()
-        except GLib.GError:
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    fail("no " + what)
-
-
-def descendants(root):
-    stack = [root]
-    while stack:
-        node = stack.pop()
-        if node is None:
-            continue
-        yield node
-        try:
-            stack.extend(reversed([node.getChildAtIndex(i) for i in range(node.childCount)]))
-        except GLib.GError:
-            pass
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def find(root, role, name=None, only_showing=True):
-    for node in descendants(root):
-        if node.getRoleName() != role:
-            continue
-        if name is not None and node.name != name:
-            continue
-        if only_showing and not showing(node):
-            continue
-        return node
-    return None
-
-
-def find_all(root, role):
-    return [node for node in descendants(root) if node.getRoleName() == role and showing(node)]
-
-
-def act(node, *names):
-    """Runs the node's action of one of the given names (or its first one)."""
-    action = node.queryAction()
-    index = 0
-    for i in range(action.nActions):
-        if action.getName(i) in names:
-            index = i
-            break
-    try:
-        action.doAction(index)
-    except GLib.GError:
-        # The command opened a modal window and is still running.
-        pass
-    # A button's press is an animated click; presses closer together are lost.
-    time.sleep(0.3)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.name == "zet":
-            return app
-    return None
-
 
 app = wait_for("program on the accessibility bus", application)
 runner = wait_for("runner window", lambda: find(app, "frame", "Тестер by ZET", False))
@@ -120,30 +39,12 @@ open_item = wait_for("command Открыть тест", lambda: find(file_menu, 
 act(open_item, "click", "press", "Press")
 
 # The open dialog: type the file's path into its name field and open it.
-def open_dialog():
-    for window in app:
-        if window is not None and window.getRoleName() == "dialog" and showing(window):
-            return window
-    return None
-
-
-dialog = wait_for("open dialog", open_dialog)
-
-
-def name_field():
-    for node in find_all(dialog, "text"):
-        state = node.getState()
-        if node.name.startswith(("File name", "Имя файла")) or state.contains(pyatspi.STATE_FOCUSED):
-            if state.contains(pyatspi.STATE_EDITABLE):
-                return node
-    return None
-
-
-field = wait_for("file name field in the dialog", name_field)
+dialog = wait_for("open dialog", lambda: shown_dialog(app))
+field = wait_for("file name field in the dialog", lambda: file_name_field(dialog))
 field.queryEditableText().setTextContents(TEST_FILE)
 open_button = wait_for("Open button", lambda: find(dialog, "push button", "Open") or find(dialog, "push button", "Открыть"))
 act(open_button, "Press", "press", "click")
-wait_for("dialog to close", lambda: open_dialog() is None)
+wait_for("dialog to close", lambda: shown_dialog(app) is None)
 
 
 def label_starting(text):
