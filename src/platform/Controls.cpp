@@ -131,6 +131,16 @@ void TRadioButton::Untick() {
     setAutoExclusive(true);
 }
 
+std::vector<TRadioButton*> ShownOf(const std::vector<TRadioButton*>& buttons) {
+    std::vector<TRadioButton*> shown;
+    for (TRadioButton* button : buttons) {
+        if (!button->isHidden()) {
+            shown.push_back(button);
+        }
+    }
+    return shown;
+}
+
 namespace {
 
 // Radio buttons of one parent as one group for the keyboard: only one of them
@@ -170,15 +180,7 @@ protected:
     }
 
 private:
-    std::vector<TRadioButton*> Shown() const {
-        std::vector<TRadioButton*> shown;
-        for (TRadioButton* button : buttons_) {
-            if (!button->isHidden()) {
-                shown.push_back(button);
-            }
-        }
-        return shown;
-    }
+    std::vector<TRadioButton*> Shown() const { return ShownOf(buttons_); }
 
     // The ticked button, else the first one shown, is the one Tab enters at;
     // none at all while Tab passes the unticked buttons by.

@@ -119,6 +119,9 @@ enum class TTabEntry {
     TickedOnly
 };
 
+// Those of `buttons` that are not hidden, in their order.
+std::vector<TRadioButton*> ShownOf(const std::vector<TRadioButton*>& buttons);
+
 // Makes radio buttons of one parent one group for the keyboard: one of them is
 // in the Tab key's path, as `entry` says, and the others take the focus by the
 // mouse and the arrow keys only; the arrow keys move within the group.

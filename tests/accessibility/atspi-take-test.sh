@@ -5,34 +5,8 @@
 # program must exit with code 0 and leave no process behind.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-
-if [ "${1:-}" = --on-session-bus ]; then
-    zet=$2 testFile=$3
-    /usr/libexec/at-spi-bus-launcher --launch-immediately &
-    launcher=$!
-    trap 'kill $launcher 2>/dev/null || true' EXIT
-    sleep 0.5
-    LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 "$zet" &
-    zet_pid=$!
-    status=0
-    /usr/bin/python3 "$here/take_test.py" "$testFile" || status=$?
-    if [ "$status" -ne 0 ]; then
-        kill "$zet_pid" 2>/dev/null || true
-        exit "$status"
-    fi
-    for _ in $(seq 50); do
-        kill -0 "$zet_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$zet_pid" 2>/dev/null && { echo "FAIL: the program did not end" >&2; kill "$zet_pid"; exit 1; }
-    wait "$zet_pid" || { echo "FAIL: the program's exit code is $?" >&2; exit 1; }
-    exit 0
-fi
-
 zet=$1
 source "$here/../app/xvfb-session.sh"
-unset DBUS_SESSION_BUS_ADDRESS
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # Two questions of three answers, in Windows-1251 with CR LF.
 testFile="$xvfb_work/Тест по географии.zet"
@@ -40,5 +14,5 @@ printf '2\r\n3\r\nСтолица России?\r\nМосква\r\nКиев\r\nМ
     iconv -f UTF-8 -t CP1251 >"$testFile"
 
 cd "$xvfb_work"
-dbus-run-session -- bash "$here/atspi-take-test.sh" --on-session-bus "$zet" "$testFile"
+bash "$here/atspi-session.sh" "$zet" take_test.py "$testFile"
 echo "PASS: a test taken through AT-SPI"

@@ -59,10 +59,11 @@ steps_windows_captioned() {
 }
 
 # Waits until a window captioned `caption` is shown and prints its id; fails
-# after fifteen seconds.
+# after forty-five seconds (wine on a loaded machine has been seen to take
+# more than fifteen to show the first window).
 steps_window() {
     local caption=$1 id
-    for _ in $(seq 150); do
+    for _ in $(seq 450); do
         id=$(steps_windows_captioned "$caption" | head -1)
         [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
         sleep 0.1

@@ -49,15 +49,7 @@ public:
     }
 
     // The buttons a screen reader finds in the group: those shown.
-    std::vector<TRadioButton*> Shown() const {
-        std::vector<TRadioButton*> shown;
-        for (TRadioButton* button : buttons_) {
-            if (!button->isHidden()) {
-                shown.push_back(button);
-            }
-        }
-        return shown;
-    }
+    std::vector<TRadioButton*> Shown() const { return ShownOf(buttons_); }
 
     QAccessibleInterface* Interface();
 
