@@ -24,6 +24,9 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev acl xvfb openbox xdotool wmctrl x11
 # the AppStream validator, man to render the manual pages and 7-Zip to unpack
 # the Windows installer.
 TEST_PACKAGES+=(lintian appstream man-db p7zip-full)
+# And xauth, for the start-up check's test against an X server that asks for a
+# cookie.
+TEST_PACKAGES+=(xauth)
 
 # Whether the Debian package is installed.
 package_installed() {
