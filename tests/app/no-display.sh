@@ -52,8 +52,10 @@ done
 # An X server that lets in only those who hold its cookie.
 as_user touch "$user_dir/right" "$user_dir/wrong"
 guarded_number=$(free_display $((mute + 1)))
-as_user xauth -q -f "$user_dir/right" add ":$guarded_number" . "$(mcookie)"
-as_user xauth -q -f "$user_dir/wrong" add ":$guarded_number" . "$(mcookie)"
+for cookie in right wrong; do
+    as_user xauth -q -f "$user_dir/$cookie" add ":$guarded_number" . "$(mcookie)" ||
+        { echo "FAIL: no cookie could be made with xauth (is it installed?)" >&2; exit 1; }
+done
 cp "$user_dir/right" "$xvfb_work/server-cookie"
 Xvfb ":$guarded_number" -auth "$xvfb_work/server-cookie" -nolisten tcp 2>/dev/null &
 guarded_pid=$!
