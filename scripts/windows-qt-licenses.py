@@ -15,6 +15,7 @@ import json
 import os
 import re
 import sys
+import textwrap
 
 # What holds each part in a build for 64-bit Windows, by the Id of its
 # attribution: ("library", name) a bundled library installed as
@@ -115,12 +116,14 @@ def main():
             if held(PARTS[entry["Id"]], prefix, on):
                 parts.append((os.path.dirname(path), entry))
 
-    out = [f"Qt {version}, as built for Windows, holds the following code of others, "
-           "each under the licence given after it.", ""]
+    upstream = version.split("+")[0].split("-")[0]
+    out = [textwrap.fill(f"Qt {upstream}, as built for Windows from Debian's source package "
+                         f"qt6-base {version}, holds the following code of others, each under "
+                         "the licence given after it.", 72), ""]
     for folder, entry in sorted(parts, key=lambda part: part[1]["Name"].lower()):
         out += ["=" * 72, "", entry["Name"] + (f" {entry['Version']}" if entry.get("Version") else "")]
-        out.append(f"Used in Qt for: {' '.join(entry['QtUsage'].split())}")
-        out.append(f"Licence: {entry.get('License') or entry.get('LicenseId') or 'see below'}")
+        out.append(textwrap.fill("Used in Qt for: " + " ".join(entry["QtUsage"].split()), 72))
+        out.append(textwrap.fill(f"Licence: {entry.get('License') or entry.get('LicenseId') or 'see below'}", 72))
         out += ["", entry.get("Copyright", "").strip(), ""]
         if entry.get("LicenseFile"):
             with open(os.path.join(folder, entry["LicenseFile"]), encoding="utf-8") as text:
