@@ -1,8 +1,8 @@
 # The program as a Windows user gets it: a zip of zet.exe with a short text,
-# its licences and the notices of the code of others in it, and, where Debian's NSIS is installed, an installer that
-# shows the licences, with a Start-menu entry and an uninstaller. Both are
-# made by the target windows_package, part of the build, beside zet.exe in the
-# build folder:
+# its licences and the notices of the code of others in it, and, where
+# Debian's NSIS is installed, an installer that shows the licences, with a
+# Start-menu entry and an uninstaller. Both are made by the target
+# windows_package, part of the build, beside zet.exe in the build folder:
 #   zet-VERSION-windows-x64.zip and zet-VERSION-windows-x64-setup.exe
 set(ZET_PACKAGE_NAME zet-${PROJECT_VERSION}-windows-x64)
 set(ZET_PACKAGE_STAGE ${CMAKE_CURRENT_BINARY_DIR}/${ZET_PACKAGE_NAME})
@@ -41,8 +41,9 @@ endforeach()
 set(ZET_PACKAGE_THIRD_PARTY ${ZET_PACKAGE_STAGE}/third-party-licenses.txt)
 configure_file(windows/third-party-licenses.txt ${CMAKE_CURRENT_BINARY_DIR}/third-party-licenses.txt
     @ONLY)
-# (One pass ends every line for Windows, the texts put in included; the copy
-# is made only when it differs, so the packages are made again only then.)
+# (The texts put in keep their own line ends: here every line is ended for
+# Windows, and the package's copy is replaced only when it differs, so the
+# packages are made again only then.)
 file(READ ${CMAKE_CURRENT_BINARY_DIR}/third-party-licenses.txt ZET_THIRD_PARTY_TEXT)
 string(REPLACE "\r\n" "\n" ZET_THIRD_PARTY_TEXT "${ZET_THIRD_PARTY_TEXT}")
 string(REPLACE "\n" "\r\n" ZET_THIRD_PARTY_TEXT "${ZET_THIRD_PARTY_TEXT}")
