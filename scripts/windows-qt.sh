@@ -6,6 +6,11 @@
 # options, and later runs only print that folder. Qt's build tools (moc, rcc,
 # uic) are the installed Linux ones.
 #
+# Beside it, in licenses/qt-third-party.txt, go the notices and licence texts
+# of the code of others that this Qt holds (HarfBuzz, libpng, PCRE2, zlib and
+# more; scripts/windows-qt-licenses.py), read from the same source: a built Qt
+# that lacks them gets them from the source alone, without building again.
+#
 # The source is fetched with apt from the deb-src twins of the system's own
 # Debian sources, through a sources file and state folders of this script's
 # own in a temporary folder: the system's apt set-up is neither read for
@@ -39,12 +44,17 @@ compile_flags="-ffunction-sections -fdata-sections"
 digest=$(printf '%s\n' "${options[@]}" "$compile_flags" | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zet-windows-qt
 prefix=$cache/qt-$qt_version-mingw-$compiler_version-$digest
-if [ -f "$prefix/.complete" ]; then
+licenses=$prefix/licenses/qt-third-party.txt
+if [ -f "$prefix/.complete" ] && [ -f "$licenses" ]; then
     echo "$prefix"
     exit 0
 fi
 
-echo "Building Qt $qt_version for Windows into $prefix (once; a few minutes)" >&2
+if [ -f "$prefix/.complete" ]; then
+    echo "Reading the licences of the code bundled in Qt $qt_version into $prefix" >&2
+else
+    echo "Building Qt $qt_version for Windows into $prefix (once; a few minutes)" >&2
+fi
 mkdir -p "$cache"
 work=$(mktemp -d "$cache/build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -85,7 +95,14 @@ apt-get "${apt_options[@]}" update -qq >&2
 }
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
 
-toolchain=$(cd "$(dirname "$0")/.." && pwd)/cmake/mingw-w64-x86_64.cmake
+scripts=$(cd "$(dirname "$0")" && pwd)
+if [ -f "$prefix/.complete" ]; then
+    /usr/bin/python3 "$scripts/windows-qt-licenses.py" "$source_dir" "$qt_version" "$prefix"
+    echo "$prefix"
+    exit 0
+fi
+
+toolchain=$scripts/../cmake/mingw-w64-x86_64.cmake
 echo "Configuring Qt" >&2
 mkdir "$work/build"
 (cd "$work/build" && "$source_dir/configure" -prefix "$prefix" "${options[@]}" \
@@ -109,4 +126,5 @@ cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 || {
 rm -rf "$prefix"
 cmake --install "$work/build" >/dev/null
 touch "$prefix/.complete"
+/usr/bin/python3 "$scripts/windows-qt-licenses.py" "$source_dir" "$qt_version" "$prefix"
 echo "$prefix"

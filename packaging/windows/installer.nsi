@@ -1,8 +1,9 @@
 ; The Windows installer of ZET, made with NSIS: puts zet.exe and its text in
 ; Program Files\ZET, adds a Start-menu entry for every user and an entry in
 ; "Apps and features" whose uninstaller removes all of it again. Defines given
-; by the build: VERSION, PROGRAM (zet.exe), TEXT (readme.txt), ICON (zet.ico),
-; OUTPUT (the installer to write).
+; by the build: VERSION, PROGRAM (zet.exe), TEXT (readme.txt), LICENSE
+; (license.txt), THIRD_PARTY (third-party-licenses.txt: the notices of the code
+; of others in zet.exe), ICON (zet.ico), OUTPUT (the installer to write).
 Unicode true
 ; A 64-bit installer, like the program: it runs where zet.exe runs.
 Target amd64-unicode
@@ -74,6 +75,7 @@ Section
     File "/oname=zet.exe" "${PROGRAM}"
     File "/oname=readme.txt" "${TEXT}"
     File "/oname=license.txt" "${LICENSE}"
+    File "/oname=third-party-licenses.txt" "${THIRD_PARTY}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     ; The entry starts the program in its own folder (the output folder is
     ; the shortcut's start folder), where no test of a user belongs: started
@@ -97,6 +99,7 @@ Section "Uninstall"
     Delete "$INSTDIR\zet.exe"
     Delete "$INSTDIR\readme.txt"
     Delete "$INSTDIR\license.txt"
+    Delete "$INSTDIR\third-party-licenses.txt"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The Windows package as a Windows user gets it. The zip holds zet.exe, the
-# very file that was built, its text and license.txt: ZET's licence and that
-# of the Qt inside zet.exe, each named and given whole, and where the source
-# is. The installer holds the same three files; started, it shows the
-# licences first; run silently under wine, it puts zet.exe, the text and the
-# licences in Program Files\ZET, makes a Start-menu entry and an "Apps and
-# features" entry. Then, as a teacher with an ordinary account whose
+# very file that was built, its text, license.txt: ZET's licence and that of
+# the Qt inside zet.exe, each named and given whole, and where the source is,
+# and third-party-licenses.txt: the notices and licences of the code of
+# others in zet.exe, that bundled in Qt and the MinGW-w64 run time. The
+# installer holds the same four files; started, it shows the licences first;
+# run silently under wine, it puts zet.exe, the text and the licences in
+# Program Files\ZET, makes a Start-menu entry and an "Apps and features"
+# entry. Then, as a teacher with an ordinary account whose
 # Documents the shell keeps elsewhere: the Start-menu entry starts the
 # program, a test is built and saved, and it lands in those Documents; it is
 # opened through Windows' own open dialog and shown. While the program runs,
@@ -52,7 +54,8 @@ for licence in sys.argv[2:]:
         problems.append(f"not the whole of {licence}")
 words = " ".join(shown.split())
 for text in ("GPL-3.0-or-later", "Qt 6.", "GNU Lesser General Public License version 3",
-             "the complete source of this program", "section 6 of the GNU GPL"):
+             "the complete source of this program", "section 6 of the GNU GPL",
+             "licences are in third-party-licenses.txt"):
     if text not in words:
         problems.append(f"no '{text}'")
 if problems:
@@ -61,26 +64,69 @@ PYTHON
         steps_fail "$1 does not hold the licences"
 }
 
+# A package's third-party-licenses.txt: the notices of the code bundled in the
+# Qt the build used, as scripts/windows-qt.sh read them from Qt's source, and
+# Debian's copyright file of the MinGW-w64 run time, each whole; and, in the
+# package itself, a few phrases of each bundled library's own licence.
+qt_prefix=$(sed -n 's|^Qt6_DIR:[A-Z]*=\(.*\)/lib/cmake/Qt6$|\1|p' "$build/CMakeCache.txt")
+expect_third_party_licences() {
+    /usr/bin/python3 - "$1" "$qt_prefix/licenses/qt-third-party.txt" \
+        /usr/share/doc/mingw-w64-x86-64-dev/copyright <<'PYTHON' ||
+import sys
+shown = open(sys.argv[1], encoding="utf-8-sig", newline="").read()
+problems = []
+if "\n" in shown.replace("\r\n", ""):
+    problems.append("a line not ended by CR LF")
+shown = shown.replace("\r\n", "\n")
+for notices in sys.argv[2:]:
+    if open(notices, encoding="utf-8").read().strip() not in shown:
+        problems.append(f"not the whole of {notices}")
+words = " ".join(shown.split())
+phrases = {
+    "HarfBuzz": ('HarfBuzz is licensed under the so-called "Old MIT" license', "Behdad Esfahbod"),
+    "libpng": ("PNG Reference Library License version 2", "Glenn Randers-Pehrson"),
+    "PCRE2": ("PCRE2 LICENCE", "Philip Hazel", "Zoltan Herczeg"),
+    "zlib": ("Jean-loup Gailly", "Mark Adler"),
+    "double-conversion": ("the V8 project authors",),
+    "md4c": ("Martin Mitáš",),
+    "TinyCBOR": ("TinyCBOR", "Intel Corporation"),
+    "Unicode's data": ("UNICODE, INC. LICENSE AGREEMENT",),
+    "FreeType's rasterizer": ("The FreeType Project LICENSE",),
+    "the easing equations": ("Robert Penner",),
+    "MinGW-w64": ("mingw-w64-libraries/winpthreads/*", "License: ZPL-2.1",
+                  "GCC Runtime Library Exception"),
+}
+for library, texts in phrases.items():
+    for text in texts:
+        if text not in words:
+            problems.append(f"no '{text}' of {library}")
+if problems:
+    sys.exit("; ".join(problems))
+PYTHON
+        steps_fail "$1 does not hold the notices of the code of others"
+}
+
 unpacked=$xvfb_work/unpacked
 mkdir "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip")
-[ "$(cd "$unpacked" && ls | sort | tr '\n' ' ')" = "license.txt readme.txt zet.exe " ] ||
+[ "$(cd "$unpacked" && ls | sort | tr '\n' ' ')" = "license.txt readme.txt third-party-licenses.txt zet.exe " ] ||
     steps_fail "the zip holds: $(ls "$unpacked")"
 cmp "$unpacked/zet.exe" "$zet_exe" || steps_fail "the zip's zet.exe is not the one built"
 grep -q "zet.exe" "$unpacked/readme.txt" || steps_fail "the zip's text does not name zet.exe"
 grep -q "license.txt" "$unpacked/readme.txt" || steps_fail "the zip's text does not name license.txt"
 expect_licences "$unpacked/license.txt"
-echo "zip: zet.exe, readme.txt and license.txt"
+expect_third_party_licences "$unpacked/third-party-licenses.txt"
+echo "zip: zet.exe, readme.txt, license.txt and third-party-licenses.txt"
 
 [ -n "$setup" ] || { echo "PASS: the zip (no installer: nsis is not installed)"; exit 0; }
 
 # What the installer carries, as 7-Zip unpacks it: the zip's files.
 inside=$xvfb_work/installer
 7z x -y -o"$inside" "$setup" >/dev/null || steps_fail "7z cannot unpack the installer"
-for file in zet.exe readme.txt license.txt; do
+for file in zet.exe readme.txt license.txt third-party-licenses.txt; do
     cmp "$inside/$file" "$unpacked/$file" || steps_fail "the installer's $file is not the zip's"
 done
-echo "installer: zet.exe, readme.txt and license.txt"
+echo "installer: zet.exe, readme.txt, license.txt and third-party-licenses.txt"
 
 # The teacher's account: a home, a temporary folder and the wine prefix of
 # her own, reached through the session's folder.
@@ -135,6 +181,8 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZET'
 cmp "$folder/zet.exe" "$zet_exe" || steps_fail "the installer put no zet.exe or another one in $folder"
 [ -f "$folder/readme.txt" ] && [ -f "$folder/uninstall.exe" ] || steps_fail "installed: $(ls "$folder")"
 cmp "$folder/license.txt" "$unpacked/license.txt" || steps_fail "the installer put no license.txt or another one in $folder"
+cmp "$folder/third-party-licenses.txt" "$unpacked/third-party-licenses.txt" ||
+    steps_fail "the installer put no third-party-licenses.txt or another one in $folder"
 [ -f "$entry" ] || steps_fail "no Start-menu entry ZET.lnk"
 "$wine" reg query "$key" /v DisplayName 2>/dev/null | grep -q "ZET" || steps_fail "no uninstall entry"
 echo "installer: $(ls "$folder" | tr '\n' ' ')and the Start-menu entry"
@@ -243,6 +291,9 @@ chmod -R u+w "$folder"
 for _ in $(seq 100); do
     [ ! -e "$folder" ] && [ ! -e "$entry" ] && break
     sleep 0.2
+done
+for file in zet.exe readme.txt license.txt third-party-licenses.txt; do
+    [ ! -e "$folder/$file" ] || steps_fail "after uninstalling, $folder still holds $file"
 done
 [ ! -e "$folder" ] || steps_fail "after uninstalling, $folder holds: $(ls "$folder")"
 [ ! -e "$entry" ] || steps_fail "after uninstalling, the Start-menu entry is still there"
