@@ -40,8 +40,6 @@ PARTS = {
     "freetype-bdf": ("feature", "freetype", "system_freetype"),
     "freetype-pcf": ("feature", "freetype", "system_freetype"),
     "libjpeg": ("feature", "jpeg", "system_jpeg"),
-    "VulkanMemoryAllocator": ("feature", "vulkan", None),
-    "vulkan-xml-spec": ("feature", "vulkan", None),
     "opengl-headers": ("feature", "opengl", None),
     "opengl-es2-headers": ("feature", "opengl", None),
     "psl": ("feature", "networkinterface", None),
@@ -78,6 +76,17 @@ PARTS = {
     "kwin": ("never", "Qt's build system"),
 }
 
+# Qt's Vulkan parts (its memory allocator, the registry its headers are
+# generated from) go with its vulkan feature, whatever their Ids.
+VULKAN = ("feature", "vulkan", None)
+
+
+def rule_of(part):
+    """What decides whether a build holds the part of this Id, or None."""
+    if part.lower().startswith("vulkan"):
+        return VULKAN
+    return PARTS.get(part)
+
 
 def features(prefix):
     """The features of the installed Qt's modules: name -> on."""
@@ -110,10 +119,11 @@ def main():
         with open(path, encoding="utf-8") as text:
             entries = json.loads(text.read(), strict=False)
         for entry in entries if isinstance(entries, list) else [entries]:
-            if entry["Id"] not in PARTS:
+            rule = rule_of(entry["Id"])
+            if rule is None:
                 sys.exit(f"{os.path.relpath(path, source)}: '{entry['Id']}' is not known to "
                          f"{os.path.basename(__file__)}: say whether a Windows build holds it")
-            if held(PARTS[entry["Id"]], prefix, on):
+            if held(rule, prefix, on):
                 parts.append((os.path.dirname(path), entry))
 
     upstream = version.split("+")[0].split("-")[0]
