@@ -31,13 +31,18 @@ int main(int argc, char* argv[]) {
     AnnounceRunning();
     MoveToDocumentsFromProgramFolder();
 #endif
-    const DisplayCheck display = CheckDisplay(argc, argv);
+    const DisplayCheck display = CheckDisplay();
     const std::string noDisplay = NoDisplayLine(display);
     if (!display.Available) {
         std::fputs(noDisplay.c_str(), stderr);
         return 1;
     }
-    const auto qtApplication = StartApplication(argc, argv, noDisplay);
+    // The program reads no command line: the toolkit is given the program's
+    // name alone, so that none of its own options (-platform, -display,
+    // -reverse, -style and the rest) changes what the program shows.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    char* toolkitArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    const auto qtApplication = StartApplication(toolkitArgc, toolkitArgv, noDisplay);
     LoadFonts();
     TApplication application(QString::fromLocal8Bit(argv[0]));
 

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -41,18 +40,16 @@ std::string Environment(const char* variable) {
     return value != nullptr ? value : "";
 }
 
-// What Qt reads from the environment and its command-line options to choose
-// and open its platform, read as Qt reads it.
+// What Qt reads from the environment to choose and open its platform, read
+// as Qt reads it.
 struct ToolkitChoice {
     // The platforms Qt tries, in its order, separated by ";", each with its
     // options after ":".
     std::string Platforms;
     std::string PluginFolder;
-    // The X display named by "-display", if one is.
-    std::optional<std::string> Display;
 };
 
-ToolkitChoice ReadToolkitChoice(int argc, char** argv) {
+ToolkitChoice ReadToolkitChoice() {
     ToolkitChoice choice;
     // Qt's own choice is X11, after Wayland where there is a Wayland display
     // or session; a WAYLAND_DISPLAY that is set counts even when empty.
@@ -64,53 +61,6 @@ ToolkitChoice ReadToolkitChoice(int argc, char** argv) {
         choice.Platforms = Environment("QT_QPA_PLATFORM");
     }
     choice.PluginFolder = Environment("QT_QPA_PLATFORM_PLUGIN_PATH");
-
-    // The application object first takes its platform options out of the
-    // command line, each with the argument after it; the X11 platform then
-    // reads its own from what is left.
-    std::vector<std::string_view> left;
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] == nullptr) {
-            continue;
-        }
-        std::string_view option = argv[i];
-        if (!option.starts_with('-')) {
-            left.push_back(option);
-            continue;
-        }
-        if (option.starts_with("--")) {
-            option.remove_prefix(1);
-        }
-        const bool xcbFirst = choice.Platforms.starts_with("xcb");
-        const bool withArgument =
-            option == "-platformpluginpath" || option == "-platform" ||
-            option == "-platformtheme" || option == "-qwindowgeometry" ||
-            option == "-qwindowtitle" || option == "-qwindowicon" ||
-            (xcbFirst && (option == "-geometry" || option == "-title" || option == "-icon"));
-        if (!withArgument) {
-            left.push_back(argv[i]);
-            continue;
-        }
-        if (++i < argc && argv[i] != nullptr) {
-            if (option == "-platformpluginpath") {
-                choice.PluginFolder = argv[i];
-            } else if (option == "-platform") {
-                choice.Platforms = argv[i];
-            }
-        }
-    }
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        std::string_view option = left[i];
-        if (option.starts_with("--")) {
-            option.remove_prefix(1);
-        }
-        const bool argumentFollows = i + 1 < left.size();
-        if (option == "-display" && argumentFollows) {
-            choice.Display = std::string(left[++i]);
-        } else if ((option == "-name" || option == "-visual") && argumentFollows) {
-            ++i;
-        }
-    }
     return choice;
 }
 
@@ -208,12 +158,10 @@ struct XServerAnswer {
 // request on it.
 constexpr std::chrono::seconds XServerPatience(5);
 
-// Asks the X server of that display (DISPLAY's without one) whether it lets
-// this user in, has the screen the name asks for and answers a request,
-// through a connection of our own, closed at once. The connection is made on
-// a thread of its own, which is left waiting where the server never answers:
-// the program then ends.
-XServerAnswer AskXServer(const std::optional<std::string>& display) {
+// Asks the X server of DISPLAY whether it lets this user in, has the screen the name asks for and
+// answers a request, through a connection of our own, closed at once. The connection is made on a
+// thread of its own, which is left waiting where the server never answers: the program then ends.
+XServerAnswer AskXServer() {
 #ifdef ZET_HAVE_XCB
     // The X library writes the reason a server gives for refusing straight
     // to standard error; it is caught here and told in the program's line.
@@ -224,10 +172,9 @@ XServerAnswer AskXServer(const std::optional<std::string>& display) {
 
     auto answer = std::make_shared<std::promise<bool>>();
     std::future<bool> answered = answer->get_future();
-    std::thread([answer, display] {
+    std::thread([answer] {
         int screen = 0;
-        xcb_connection_t* const connection =
-            xcb_connect(display ? display->c_str() : nullptr, &screen);
+        xcb_connection_t* const connection = xcb_connect(nullptr, &screen);
         bool in = xcb_connection_has_error(connection) == 0 && screen >= 0 &&
                   screen < xcb_setup_roots_length(xcb_get_setup(connection));
         if (in) {
@@ -262,8 +209,7 @@ XServerAnswer AskXServer(const std::optional<std::string>& display) {
     return answered.get() ? XServerAnswer{XAnswer::Answers, ""}
                           : XServerAnswer{XAnswer::Refuses, reason};
 #else
-    const bool named = display ? !display->empty() : !Environment("DISPLAY").empty();
-    return {named ? XAnswer::Answers : XAnswer::Refuses, ""};
+    return {Environment("DISPLAY").empty() ? XAnswer::Refuses : XAnswer::Answers, ""};
 #endif
 }
 #endif
@@ -302,17 +248,11 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 } // namespace
 
-DisplayCheck CheckDisplay([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+DisplayCheck CheckDisplay() {
     DisplayCheck check;
 #ifdef Q_OS_LINUX
-    const ToolkitChoice choice = ReadToolkitChoice(argc, argv);
-    // Qt's X11 platform opens its display through Xlib, which takes an empty
-    // name for DISPLAY's.
-    std::optional<std::string> display = choice.Display;
-    if (display && display->empty()) {
-        display.reset();
-    }
-    check.XDisplay = OneLine(display.value_or(Environment("DISPLAY")));
+    const ToolkitChoice choice = ReadToolkitChoice();
+    check.XDisplay = OneLine(Environment("DISPLAY"));
     bool refused = false;
     for (const std::string& platform : PlatformNames(choice.Platforms)) {
         if (platform == "xcb") {
@@ -320,7 +260,7 @@ DisplayCheck CheckDisplay([[maybe_unused]] int argc, [[maybe_unused]] char** arg
             if (refused) {
                 continue;
             }
-            const XServerAnswer answer = AskXServer(display);
+            const XServerAnswer answer = AskXServer();
             switch (answer.Answer) {
             case XAnswer::Answers:
                 return check;

@@ -9,16 +9,16 @@
 struct DisplayCheck {
     // False where the program cannot show its windows and should end at once.
     bool Available = true;
-    // The X display Qt would connect to, as given by the toolkit's "-display"
-    // argument or else DISPLAY, and, where that X server refused the
-    // connection, the reason the server gave (empty where it gave none).
+    // The X display Qt would connect to, DISPLAY, and, where that X server
+    // refused the connection, the reason the server gave (empty where it gave
+    // none).
     std::string XDisplay;
     std::string XRefusal;
 };
 
-// Asked before the QApplication is made, from the arguments Qt will read.
-// On Linux Qt tries the platforms named through "-platform" or
-// QT_QPA_PLATFORM, else Wayland in a Wayland session, then X11, one after
+// Asked before the QApplication is made, which is given no command-line
+// options. On Linux Qt tries the platforms named in QT_QPA_PLATFORM, else
+// Wayland in a Wayland session, then X11, one after
 // another until one starts. Where it would come to X11 ("xcb"), the X server
 // Qt would connect to is asked here, within five seconds for the connection
 // and one round trip: a server that takes the connection and never answers
@@ -26,7 +26,7 @@ struct DisplayCheck {
 // lets Qt go on to the platforms named after xcb; with none named, the
 // program ends. A platform before xcb that this build has a plugin for may
 // start, and is left to StartApplication. Elsewhere there always is a display.
-DisplayCheck CheckDisplay(int argc, char** argv);
+DisplayCheck CheckDisplay();
 
 // Makes the application object on the platform Qt chooses. Where that
 // platform cannot start after all (no plugin of that name, a display or a

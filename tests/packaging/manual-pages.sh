@@ -2,9 +2,9 @@
 # The manual page zet(1) as man shows it, installed from the build folder: in
 # English, and in Russian under a Russian locale, each rendered by `man -l`
 # without a warning from man or groff and saying, in its language, what the
-# program does, that it reads no command line (only Qt its own options),
-# where it saves, the environment it heeds and its exit codes; and `man zet`
-# finds the page of the reader's language.
+# program does, that it reads no command line, where it saves, the
+# environment it heeds and its exit codes; and `man zet` finds the page of
+# the reader's language.
 set -euo pipefail
 build=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -16,8 +16,8 @@ export LC_ALL=C.UTF-8 MANWIDTH=1000 MANPAGER=cat PAGER=cat
 
 # Each page, then the texts it must show: section titles and phrases.
 pages=(
-    "man1/zet.1.gz|NAME|SYNOPSIS|DESCRIPTION|FILES|ENVIRONMENT|EXIT STATUS|zet - build and take multiple-choice tests|zet itself reads no command line: it has no options of its own|Only the Qt toolkit reads its own standard options|in the current folder: the folder zet was started in, or, once a test has been opened, the folder of the last test opened|DISPLAY|QT_QPA_PLATFORM|0 The program ended|1 There is no display"
-    "ru/man1/zet.1.gz|ИМЯ|ОБЗОР|ОПИСАНИЕ|ФАЙЛЫ|ОКРУЖЕНИЕ|КОД ВОЗВРАТА|zet - составление тестов с выбором ответа и прохождение их|Сама zet не читает командную строку: своих параметров у неё нет|читает только библиотека Qt свои стандартные параметры|в текущей папке: в папке, из которой запущен zet, а после открытия теста — в папке последнего открытого теста|DISPLAY|QT_QPA_PLATFORM|0 Программа завершилась|1 Показать окна негде"
+    "man1/zet.1.gz|NAME|SYNOPSIS|DESCRIPTION|FILES|ENVIRONMENT|EXIT STATUS|zet - build and take multiple-choice tests|reads no command line|in the current folder: the folder zet was started in, or, once a test has been opened, the folder of the last test opened|DISPLAY|QT_QPA_PLATFORM|0 The program ended|1 There is no display"
+    "ru/man1/zet.1.gz|ИМЯ|ОБЗОР|ОПИСАНИЕ|ФАЙЛЫ|ОКРУЖЕНИЕ|КОД ВОЗВРАТА|zet - составление тестов с выбором ответа и прохождение их|не читает командную строку|в текущей папке: в папке, из которой запущен zet, а после открытия теста — в папке последнего открытого теста|DISPLAY|QT_QPA_PLATFORM|0 Программа завершилась|1 Показать окна негде"
 )
 for row in "${pages[@]}"; do
     IFS='|' read -r -a expected <<<"$row"

@@ -32,6 +32,9 @@
 #              these and at 96 dpi F10 opens the runner's first menu with no
 #              black band under the menu bar, open or closed again, and the
 #              drop-down painted, not black, on the whole screen;
+#   arguments  started with the toolkit's own options (another platform,
+#              caption, layout direction and style), it shows the same
+#              runner "Тестер by ZET" and ends with exit code 0 when closed;
 #   code-page  the window layer's test of the code page of test files
 #              (tests/platform/AnsiTest.cpp), built for Windows beside zet.exe,
 #              passes under wine as on Linux: all 256 bytes, every character.
@@ -104,6 +107,21 @@ cyrillic_test() {
 work=$xvfb_work/files
 mkdir -p "$work"
 case $case_name in
+arguments)
+    # The menu bar, above the animated picture, as it looks without
+    # arguments, then with them.
+    start_program "$zet_exe" "$work"
+    import -window "$runner" -crop 809x16+0+0 +repage "$work/menu-bar.png"
+    close_expecting_exit_0 "$runner"
+    "$wine" "$zet_exe" -platform minimal -qwindowtitle Другой -reverse -style fusion >/dev/null 2>&1 &
+    program_pid=$!
+    runner=$(steps_window "$runner_caption")
+    import -window "$runner" -crop 809x16+0+0 +repage "$work/menu-bar-now.png"
+    differing=$(compare -metric AE "$work/menu-bar.png" "$work/menu-bar-now.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] || steps_fail "with arguments, the menu bar differs from its look without them in $differing pixels"
+    close_expecting_exit_0 "$runner"
+    echo "PASS: zet.exe started with the toolkit's options shows the runner as without them"
+    ;;
 starts)
     start_program "$zet_exe" "$work"
     [ "$(steps_windows_captioned "$runner_caption" | wc -l)" -eq 1 ] || steps_fail "more than one runner"
