@@ -125,6 +125,16 @@ int CheckedPath(const std::filesystem::path& name, std::filesystem::path& checke
     return 0;
 }
 
+// The last `count` hexadecimal digits of `value`, in lower case.
+std::wstring HexDigits(std::uint64_t value, int count) {
+    constexpr wchar_t digits[] = L"0123456789abcdef";
+    std::wstring text;
+    for (int shift = 4 * (count - 1); shift >= 0; shift -= 4) {
+        text += digits[(value >> shift) & 0xF];
+    }
+    return text;
+}
+
 // The key of the hidden names of the writes that replace `target`: the same
 // for every write of that name in any case of its letters, so that the next
 // write finds what a killed one left.
@@ -135,12 +145,7 @@ std::wstring TemporaryKey(const std::filesystem::path& target) {
     for (const wchar_t unit : name) {
         hash = (hash ^ static_cast<std::uint16_t>(unit)) * 16777619u;
     }
-    constexpr wchar_t digits[] = L"0123456789abcdef";
-    std::wstring key = L".~";
-    for (int shift = 28; shift >= 0; shift -= 4) {
-        key += digits[(hash >> shift) & 0xF];
-    }
-    return key;
+    return L".~" + HexDigits(hash, 8);
 }
 
 constexpr std::wstring_view TemporarySuffix = L".tmp";
@@ -157,13 +162,8 @@ int NewTemporaryName(const std::filesystem::path& target, std::filesystem::path&
                                         BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
         return ERROR_GEN_FAILURE;
     }
-    constexpr wchar_t digits[] = L"0123456789abcdef";
-    std::wstring hidden = TemporaryKey(target);
-    for (int shift = 60; shift >= 0; shift -= 4) {
-        hidden += digits[(random >> shift) & 0xF];
-    }
-    hidden += TemporarySuffix;
-    name = target.parent_path() / hidden;
+    name = target.parent_path() /
+           (TemporaryKey(target) + HexDigits(random, 16) + std::wstring(TemporarySuffix));
     return 0;
 }
 
