@@ -81,6 +81,20 @@ steps_window_gone() {
     steps_fail "the window '$caption' is still shown"
 }
 
+# Waits for the program's error box (captioned "Zet"), fails unless its text,
+# copied out with Ctrl+C as Windows' message boxes allow, is the line
+# `expected`, then answers it with Enter and waits until it is gone.
+steps_answer_error_box() {
+    local expected=$1 copied
+    steps_window Zet >/dev/null
+    xdotool key ctrl+c
+    sleep 0.5
+    copied=$(xclip -selection clipboard -o | tr -d '\r')
+    grep -qxF "$expected" <<<"$copied" || steps_fail "the error box says: $copied"
+    xdotool key Return
+    steps_window_gone Zet
+}
+
 # Fails unless the shown window captioned `caption` is one of Windows' own
 # common dialogs, of window class "#32770", as the lister of shown windows
 # (tests/windows/program/TopWindows.cpp, built beside zet.exe) tells.

@@ -199,14 +199,7 @@ bad-file)
     printf 'два\r\n2\r\n' | iconv -f UTF-8 -t CP1251 >"$work/bad.zet"
     start_program "$zet_exe" "$work"
     steps_open_test bad.zet
-    steps_window Zet >/dev/null
-    xdotool key ctrl+c
-    sleep 0.5
-    copied=$(xclip -selection clipboard -o | tr -d '\r')
-    grep -qxF "'два' is not a valid integer value." <<<"$copied" ||
-        steps_fail "the error box says: $copied"
-    xdotool key Return
-    steps_window_gone Zet
+    steps_answer_error_box "'два' is not a valid integer value."
     close_expecting_exit_0 "$runner"
     echo "PASS: the error box of zet.exe said: 'два' is not a valid integer value."
     ;;
@@ -215,13 +208,7 @@ bad-name)
     steps_fill_test "Столица России?" "Москва" "Киев" "Два плюс два?" "Три" "Четыре"
     for name in "test: 1" NUL; do
         steps_save_as "$steps_save_window" "$name"
-        steps_window Zet >/dev/null
-        xdotool key ctrl+c
-        sleep 0.5
-        copied=$(xclip -selection clipboard -o | tr -d '\r')
-        grep -qxF "Invalid filename." <<<"$copied" || steps_fail "'$name': the error box says: $copied"
-        xdotool key Return
-        steps_window_gone Zet
+        steps_answer_error_box "Invalid filename."
         [ -z "$(ls -A "$work")" ] || steps_fail "the refused save left: $(ls -A "$work")"
         [ -n "$(steps_windows_captioned "Cоздать тест")" ] || steps_fail "'$name': the editor is gone"
         [ -n "$(steps_windows_captioned "Сохранение")" ] || steps_fail "'$name': the save window is gone"
@@ -240,13 +227,7 @@ long-name)
     name=$(printf 'a%.0s' $(seq $((259 - ${#folder} - 1 - 4))))
     steps_fill_test "Столица России?" "Москва" "Киев" "Два плюс два?" "Три" "Четыре"
     steps_save_as "$steps_save_window" "${name}b"
-    steps_window Zet >/dev/null
-    xdotool key ctrl+c
-    sleep 0.5
-    copied=$(xclip -selection clipboard -o | tr -d '\r')
-    grep -qxF "Invalid filename." <<<"$copied" || steps_fail "the error box says: $copied"
-    xdotool key Return
-    steps_window_gone Zet
+    steps_answer_error_box "Invalid filename."
     [ -z "$(ls -A "$work")" ] || steps_fail "the refused save left: $(ls -A "$work")"
     steps_save_as "$steps_save_window" "$name"
     steps_window_gone "Сохранение"
