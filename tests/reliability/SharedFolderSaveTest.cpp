@@ -210,6 +210,19 @@ protected:
         return place;
     }
 
+    // A new case folder holding the earlier test "quiz.zet", both of the
+    // ordinary user's (nobody's, when root runs the tests).
+    std::filesystem::path MakeOwnTestCase() {
+        const std::filesystem::path place = folder_ / std::to_string(++cases_);
+        std::filesystem::create_directory(place);
+        folder_.Write(std::to_string(cases_) + "/quiz.zet", EarlierTest);
+        if (geteuid() == 0) {
+            EXPECT_EQ(chown(place.c_str(), NobodyUser, NobodyGroup), 0);
+            EXPECT_EQ(chown((place / "quiz.zet").c_str(), NobodyUser, NobodyGroup), 0);
+        }
+        return place;
+    }
+
     // The save of the big test as `name` by the user "nobody".
     static int SaveAsNobody(const std::filesystem::path& name) {
         OrdinaryUserFileAccess nobody;
@@ -656,13 +669,7 @@ TEST_P(SharedFolderSave, RootReplacesAnotherUsersTestInAThirdUsersStickyFolder) 
 TEST_P(SharedFolderSave, TestInAnAppendOnlyFolderIsWrittenInPlace) {
     for (const bool asRoot : {false, true}) {
         SCOPED_TRACE(asRoot ? "root's save" : "the owner's save");
-        const std::filesystem::path place = folder_ / std::to_string(++cases_);
-        std::filesystem::create_directory(place);
-        folder_.Write(std::to_string(cases_) + "/quiz.zet", EarlierTest);
-        if (geteuid() == 0) {
-            ASSERT_EQ(chown(place.c_str(), NobodyUser, NobodyGroup), 0);
-            ASSERT_EQ(chown((place / "quiz.zet").c_str(), NobodyUser, NobodyGroup), 0);
-        }
+        const std::filesystem::path place = MakeOwnTestCase();
         const ino_t inode = StatusOf(place / "quiz.zet").st_ino;
         const AppendOnlyFolder appendOnly(place);
         if (!appendOnly.Set()) {
@@ -704,13 +711,7 @@ TEST_P(SharedFolderSave, LeftoverOfAKilledSaveIsRemovedUnlessLinkedElsewhere) {
     };
     for (const PlantedLeftover& planted : leftovers) {
         SCOPED_TRACE(planted.Case);
-        const std::filesystem::path place = folder_ / std::to_string(++cases_);
-        std::filesystem::create_directory(place);
-        folder_.Write(std::to_string(cases_) + "/quiz.zet", EarlierTest);
-        if (geteuid() == 0) {
-            ASSERT_EQ(chown(place.c_str(), NobodyUser, NobodyGroup), 0);
-            ASSERT_EQ(chown((place / "quiz.zet").c_str(), NobodyUser, NobodyGroup), 0);
-        }
+        const std::filesystem::path place = MakeOwnTestCase();
         ASSERT_EQ(chmod((place / "quiz.zet").c_str(), planted.TestMode), 0);
         OrdinaryUserFileAccess owner;
         // Only a save through a hidden name leaves one when it is killed.
